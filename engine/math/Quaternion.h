@@ -42,6 +42,9 @@ struct Quaternion {
     /// Rotation whose Forward is `forward` and whose Up is as close to `up` as possible. A zero
     /// forward gives identity; forward parallel to up gives the shortest turn from Forward.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+    /// Rotation taking Right, Up, Forward onto the given orthonormal axes (a rotation matrix's
+    /// columns); the axes must form a left-handed frame, as Cross(right, up) == forward.
+    static Quaternion FromBasis(Vector3 right, Vector3 up, Vector3 forward);
     /// Shortest rotation taking direction from to direction to (identity if either is zero).
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
     static Quaternion Inverse(const Quaternion& q);
