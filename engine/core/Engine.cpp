@@ -1,0 +1,189 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+
+namespace eng {
+namespace {
+
+Engine* g_current = nullptr;
+// Enough for a 0.1 s frame at time scale 2 over a 5 ms step; beyond it the
+// remainder is dropped rather than letting physics fall further behind.
+constexpr int kMaxFixedStepsPerFrame = 64;
+
+}  // namespace
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(const Options& options) : _options(options), _scene(std::make_unique<Scene>()) {
+    _previous = g_current;
+    g_current = this;
+    _previousScheduler = Scheduler::CurrentOrNull();
+    Scheduler::SetCurrent(&_scheduler);
+    Random::InitState(options.seed);
+}
+
+Engine::~Engine() {
+    // Components unregister from systems in their hooks, so the scene goes first.
+    _scene->DestroyAll();
+    _deferredObjects.clear();
+    _deferredComponents.clear();
+    _scene.reset();
+    _systems.clear();
+    g_current = _previous;
+    Scheduler::SetCurrent(_previousScheduler);
+}
+
+Engine* Engine::Current() {
+    return g_current;
+}
+
+void Engine::QueueStart(Component& component) {
+    _pendingStarts.emplace_back(&component);
+}
+
+void Engine::DeferFree(std::unique_ptr<GameObject> object) {
+    _deferredObjects.push_back(std::move(object));
+}
+
+void Engine::DeferFree(std::unique_ptr<Component> component) {
+    _deferredComponents.push_back(std::move(component));
+}
+
+Subscription Engine::OnFrameEnd(std::function<void()> callback) {
+    return _frameEnd.Subscribe([cb = std::move(callback)](const Unit&) { cb(); });
+}
+
+void Engine::ReplaceSceneAtEndOfFrame(std::string name, std::function<void(Scene&)> build) {
+    _pendingSceneName = std::move(name);
+    _pendingSceneBuild = std::move(build);
+}
+
+template <class Hook>
+void Engine::ForEachStarted(Hook hook) {
+    // A snapshot: hooks may add, remove or reorder objects. Pointers stay valid
+    // until the end of the frame; liveness is checked right before each call.
+    const std::vector<Component*> order = _scene->HookOrder();
+    for (Component* c : order) {
+        if (c->IsDestroyed() || !c->_enabledState || !c->_started) continue;
+        hook(*c);
+    }
+}
+
+void Engine::RunStarts() {
+    // Starts may enable further components; those start in this same pass.
+    for (size_t i = 0; i < _pendingStarts.size(); ++i) {
+        Component* c = _pendingStarts[i].Get();
+        if (!c) continue;
+        c->_startQueued = false;
+        if (c->_started || !c->_enabledState) continue;
+        c->_started = true;
+        c->OnStart();
+    }
+    _pendingStarts.clear();
+}
+
+void Engine::RunFixedSteps() {
+    _fixedAccumulator += _time.deltaTime;
+    int steps = 0;
+    // A small tolerance so that accumulated float error does not skip a step.
+    while (_fixedAccumulator + 1e-7 >= _time.fixedDeltaTime) {
+        if (++steps > kMaxFixedStepsPerFrame) {
+            _fixedAccumulator = 0;
+            break;
+        }
+        _fixedAccumulator -= _time.fixedDeltaTime;
+        _time.fixedTime += _time.fixedDeltaTime;
+        _time.inFixedStep = true;
+        ForEachStarted([](Component& c) { c.FixedUpdate(); });
+        for (auto& entry : _systems)
+            entry.system->FixedStep(_time.fixedDeltaTime);
+        _time.inFixedStep = false;
+    }
+}
+
+void Engine::RunUpdates() {
+    RunStarts();
+    ForEachStarted([](Component& c) { c.Update(); });
+    _scheduler.RunUpdatePhase();
+    for (auto& entry : _systems)
+        entry.system->AfterUpdate();
+}
+
+void Engine::RunLateUpdates() {
+    ForEachStarted([](Component& c) { c.LateUpdate(); });
+    _scheduler.RunLatePhase();
+    for (auto& entry : _systems)
+        entry.system->AfterLateUpdate();
+}
+
+void Engine::EndFrame() {
+    for (auto& entry : _systems)
+        entry.system->Rebuild();
+    if (!_options.headless) {
+        for (auto& entry : _systems)
+            entry.system->Render();
+    }
+    _scheduler.RunEndOfFrame();
+    _frameEnd.Publish(Unit{});
+    _deferredObjects.clear();
+    _deferredComponents.clear();
+
+    if (_pendingSceneBuild) {
+        auto build = std::move(_pendingSceneBuild);
+        _pendingSceneBuild = nullptr;
+        for (auto& entry : _systems)
+            entry.system->SceneUnloading();
+        _scene->DestroyAll();
+        _deferredObjects.clear();
+        _deferredComponents.clear();
+        _pendingStarts.clear();
+        _scene = std::make_unique<Scene>(std::move(_pendingSceneName));
+        build(*_scene);
+    }
+}
+
+void Engine::StepFrame(float unscaledDeltaTime) {
+    const float raw = std::max(unscaledDeltaTime, 0.f);
+    const float dt = std::min(raw, _time.maximumDeltaTime);
+    _time.frameCount++;
+    _time.unscaledDeltaTime = dt;
+    _time.deltaTime = dt * _time.timeScale;
+    _time.unscaledTime += dt;
+    _time.scaledTime += _time.deltaTime;
+    _time.realTime += raw;
+    _scheduler.BeginFrame({_time.frameCount, _time.scaledTime, _time.unscaledTime, _time.realTime});
+
+    for (auto& entry : _systems)
+        entry.system->PlatformEvents();
+    RunFixedSteps();
+    RunUpdates();
+    for (auto& entry : _systems)
+        entry.system->Animate();
+    RunLateUpdates();
+    EndFrame();
+}
+
+void Engine::Run(int64_t maxFrames) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int64_t frames = 0;
+    while (!_quitRequested && (maxFrames < 0 || frames < maxFrames)) {
+        const auto frameStart = Clock::now();
+        const float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        StepFrame(frames == 0 ? 0.f : dt);
+        ++frames;
+        if (_time.targetFrameRate > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / _time.targetFrameRate);
+            const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(budget);
+            if (Clock::now() < next) std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+}  // namespace eng

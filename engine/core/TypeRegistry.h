@@ -1,0 +1,107 @@
+// Names of component and configuration types, their factories and their
+// bindable methods (what authored event bindings and animation events call by
+// name). Each engine module and game subsystem registers its types once at
+// start-up through a Register...Types() function, because static registration
+// objects in static libraries are dropped by the linker.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace eng {
+
+class Component;
+class Fields;
+
+/// A method a component exposes by name, taking an optional int/float/string argument.
+struct MethodArgs {
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+};
+using BoundMethod = std::function<void(Component&, const MethodArgs&)>;
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type;
+    /// Components only.
+    std::function<std::unique_ptr<Component>()> createComponent;
+    /// Configuration types only: a fresh default instance (owned through the deleter).
+    std::function<std::shared_ptr<void>()> createConfig;
+    /// Configuration types only: visits the fields of an instance.
+    std::function<void(void*, Fields&)> reflectConfig;
+    std::map<std::string, BoundMethod, std::less<>> methods;
+    const TypeInfo* base = nullptr;  ///< Methods are inherited from the registered base.
+
+    const BoundMethod* FindMethod(std::string_view method) const;
+};
+
+class TypeRegistry {
+public:
+    template <class T>
+    static TypeInfo& Component(std::string name) {
+        TypeInfo& info = Add(std::move(name), typeid(T));
+        info.createComponent = [] { return std::unique_ptr<eng::Component>(new T()); };
+        return info;
+    }
+
+    template <class T>
+    static TypeInfo& Config(std::string name) {
+        TypeInfo& info = Add(std::move(name), typeid(T));
+        info.createConfig = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        info.reflectConfig = [](void* p, Fields& f) { static_cast<T*>(p)->Reflect(f); };
+        return info;
+    }
+
+    /// Registers obj.method() / method(int) / method(float) / method(string) under name.
+    template <class T>
+    static void Method(std::string_view method, void (T::*fn)()) {
+        Info<T>().methods[std::string(method)] = [fn](eng::Component& c, const MethodArgs&) {
+            (static_cast<T&>(c).*fn)();
+        };
+    }
+    template <class T>
+    static void Method(std::string_view method, void (T::*fn)(int)) {
+        Info<T>().methods[std::string(method)] = [fn](eng::Component& c, const MethodArgs& a) {
+            (static_cast<T&>(c).*fn)(a.intValue);
+        };
+    }
+    template <class T>
+    static void Method(std::string_view method, void (T::*fn)(float)) {
+        Info<T>().methods[std::string(method)] = [fn](eng::Component& c, const MethodArgs& a) {
+            (static_cast<T&>(c).*fn)(a.floatValue);
+        };
+    }
+    template <class T>
+    static void Method(std::string_view method, void (T::*fn)(const std::string&)) {
+        Info<T>().methods[std::string(method)] = [fn](eng::Component& c, const MethodArgs& a) {
+            (static_cast<T&>(c).*fn)(a.stringValue);
+        };
+    }
+    /// Declares that Derived inherits Base's bindable methods.
+    template <class Derived, class Base>
+    static void Inherits() {
+        Info<Derived>().base = &Info<Base>();
+    }
+
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(std::type_index type);
+    template <class T>
+    static TypeInfo& Info() {
+        TypeInfo* info = FindMutable(typeid(T));
+        if (!info) info = &Add(typeid(T).name(), typeid(T));
+        return *info;
+    }
+    static std::vector<const TypeInfo*> All();
+
+private:
+    static TypeInfo& Add(std::string name, std::type_index type);
+    static TypeInfo* FindMutable(std::type_index type);
+};
+
+}  // namespace eng

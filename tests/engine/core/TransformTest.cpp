@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace eng {
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(TransformTest, WorldValuesComposeThroughTheParentChain) {
+    Engine engine;
+    GameObject* parent = GameObject::Create("parent");
+    parent->Transform().SetLocalPosition({10, 0, 0});
+    parent->Transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    parent->Transform().SetLocalScale({2, 2, 2});
+    GameObject* child = GameObject::Create("child", &parent->Transform());
+    child->Transform().SetLocalPosition({0, 0, 1});
+
+    // +90 about Y turns +Z toward +X; the parent's scale doubles the offset.
+    ExpectNear(child->Transform().Position(), {12, 0, 0});
+    ExpectNear(child->Transform().Forward(), {1, 0, 0});
+    ExpectNear(parent->Transform().InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+
+    child->Transform().SetPosition({10, 0, -4});
+    ExpectNear(child->Transform().LocalPosition(), {2, 0, 0});
+}
+
+TEST(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
+    Engine engine;
+    GameObject* a = GameObject::Create("a");
+    a->Transform().SetPosition({5, 1, 0});
+    GameObject* b = GameObject::Create("b");
+    b->Transform().SetPosition({1, 1, 1});
+
+    b->Transform().SetParent(&a->Transform(), true);
+    ExpectNear(b->Transform().Position(), {1, 1, 1});
+    ExpectNear(b->Transform().LocalPosition(), {-4, 0, 1});
+
+    b->Transform().SetParent(nullptr, false);
+    ExpectNear(b->Transform().Position(), {-4, 0, 1});
+    EXPECT_EQ(engine.ActiveScene().Find("b"), b);
+}
+
+TEST(TransformTest, HasChangedIsSetByAWriteThroughTheParent) {
+    Engine engine;
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", &a->Transform());
+    b->Transform().SetHasChanged(false);
+    a->Transform().SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(b->Transform().HasChanged());
+}
+
+TEST(TransformTest, FindWalksPathsAndRejectsCycles) {
+    Engine engine;
+    GameObject* root = GameObject::Create("root");
+    GameObject* visual = GameObject::Create("Visual", &root->Transform());
+    GameObject* hips = GameObject::Create("Hips", &visual->Transform());
+    EXPECT_EQ(root->Find("Visual/Hips"), hips);
+    EXPECT_EQ(root->Find("Visual/Nope"), nullptr);
+
+    root->Transform().SetParent(&hips->Transform());  // would make a cycle: refused
+    EXPECT_EQ(root->Transform().Parent(), nullptr);
+    EXPECT_EQ(hips->Transform().SiblingIndex(), 0);
+}
+
+}  // namespace
+}  // namespace eng
