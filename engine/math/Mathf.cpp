@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -105,13 +106,29 @@ std::string Mathf::FormatFixed(float value, int decimals) {
     decimals = Clamp(decimals, 0, 9);
 
     // Shortest round-tripping decimal of the float, so 2.675f is read as the 2.675 its author
-    // typed and not as its binary neighbour 2.67499995...
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof(buf), std::fabs(value), std::chars_format::fixed);
-    std::string digits(buf, res.ptr);
-    const auto dot = digits.find('.');
-    std::string intPart = dot == std::string::npos ? digits : digits.substr(0, dot);
-    std::string frac = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
+    // typed and not as its binary neighbour 2.67499995... Scientific form keeps large values to
+    // the digits the float really holds; they are placed around the point here.
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof(buf), std::fabs(value), std::chars_format::scientific);
+    const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+    const auto ePos = sci.find('e');
+    std::string mantissa;
+    for (const char c : sci.substr(0, ePos)) {
+        if (c != '.') mantissa += c;
+    }
+    int exponent = 0;
+    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
+                    exponent);
+    std::string intPart, frac;
+    if (exponent >= 0) {
+        const auto intDigits = static_cast<size_t>(exponent) + 1;
+        if (mantissa.size() < intDigits) mantissa.resize(intDigits, '0');
+        intPart = mantissa.substr(0, intDigits);
+        frac = mantissa.substr(intDigits);
+    } else {
+        intPart = "0";
+        frac = std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    }
 
     const bool roundUp = frac.size() > static_cast<size_t>(decimals) && frac[decimals] >= '5';
     frac.resize(decimals, '0');

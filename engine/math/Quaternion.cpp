@@ -37,24 +37,27 @@ Quaternion Quaternion::Euler(float ex, float ey, float ez) {
 Vector3 Quaternion::EulerAngles() const {
     const Quaternion q = Normalized();
     const double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
-    // Rotation-matrix entries m<row><col> of Ry * Rx * Rz. Row 1 column 2 is -sin(x); the
-    // columns 0 and 2 of row 0 and 2 carry y, row 1 carries z, each scaled by cos(x).
+    // Rotation-matrix entries m<row><col> of R = Ry * Rx * Rz: m12 = -sin(x), and column 2 is
+    // (sin y, -, cos y) * cos(x).
     const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
+    const double m01 = 2.0 * (qx * qy - qw * qz);
     const double m02 = 2.0 * (qx * qz + qw * qy);
-    const double m10 = 2.0 * (qx * qy + qw * qz);
-    const double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
     const double m12 = 2.0 * (qy * qz - qw * qx);
     const double m20 = 2.0 * (qx * qz - qw * qy);
+    const double m21 = 2.0 * (qy * qz + qw * qx);
     const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
     const double cosX = std::sqrt(m02 * m02 + m22 * m22);
     const double ax = std::atan2(-m12, cosX);
     double ay, az;
-    // Near x = +-90 the y and z terms are rounding noise; only their combination is defined, so
-    // z is fixed at 0. The threshold balances that choice's error against the noise.
-    if (cosX > 5e-4) {
+    if (cosX > 1e-6) {
         ay = std::atan2(m02, m22);
-        az = std::atan2(m10, m11);
+        // z from Ry(y)^T * R = Rx * Rz, whose first row (cos z, -sin z, 0) does not involve x.
+        // Taking z relative to the y just found keeps the pair consistent near x = +-90, where
+        // each alone is poorly determined.
+        const double cy = std::cos(ay), sy = std::sin(ay);
+        az = std::atan2(-(cy * m01 - sy * m21), cy * m00 - sy * m20);
     } else {
+        // Gimbal lock: only y - z (or y + z) is defined; report it all as y.
         ay = std::atan2(-m20, m00);
         az = 0.0;
     }
