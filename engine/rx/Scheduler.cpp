@@ -196,7 +196,9 @@ void Scheduler::RunTimers() {
         FireTimer(best, std::move(item));
     }
     for (TimerItem& item : _deferredTimers) {
-        if (!item.node->IsDisposed()) PushTimer(item.node->clock, std::move(item));
+        if (item.node->IsDisposed()) continue;
+        const int clock = item.node->clock;
+        PushTimer(clock, std::move(item));
     }
     _deferredTimers.clear();
 }
