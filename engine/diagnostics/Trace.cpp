@@ -1,0 +1,108 @@
+#include "engine/diagnostics/Trace.h"
+
+#include <time.h>
+
+#include <fstream>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+namespace {
+
+struct TraceState {
+    std::filesystem::path path;
+    std::unique_ptr<std::ofstream> out;
+    int64_t frames = 0;
+    double cpuSeconds = 0;
+};
+
+TraceState& State() {
+    static TraceState state;
+    return state;
+}
+
+constexpr const char* kStandardKeys[] = {"frame", "time", "unscaled", "event"};
+
+void WriteLine(const nlohmann::ordered_json& line) {
+    TraceState& s = State();
+    // Game text may hold bytes that are not UTF-8; they are replaced rather than lose the line.
+    *s.out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    s.out->flush();  // a crash keeps every line written before it
+    if (!*s.out) {
+        Log::Error("Cannot write trace file " + s.path.string() + "; tracing stops");
+        s.out.reset();
+    }
+}
+
+nlohmann::ordered_json Header(std::string_view event) {
+    nlohmann::ordered_json line;
+    line["frame"] = Time::FrameCount();
+    line["time"] = Time::TimeSinceStart();
+    line["unscaled"] = Time::UnscaledTime();
+    line["event"] = event;
+    return line;
+}
+
+}  // namespace
+
+bool Trace::Open(const std::filesystem::path& path) {
+    Close();
+    TraceState& s = State();
+    auto out = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
+    if (!*out) {
+        Log::Error("Cannot open trace file " + path.string());
+        return false;
+    }
+    s.path = path;
+    s.out = std::move(out);
+    s.frames = 0;
+    s.cpuSeconds = 0;
+    return true;
+}
+
+bool Trace::IsOpen() {
+    return State().out != nullptr;
+}
+
+void Trace::Record(std::string_view event, const nlohmann::json& fields) {
+    if (!IsOpen()) return;
+    nlohmann::ordered_json line = Header(event);
+    if (fields.is_object()) {
+        for (const auto& [key, value] : fields.items()) {
+            bool standard = false;
+            for (const char* name : kStandardKeys)
+                standard = standard || key == name;
+            if (!standard) line[key] = value;
+        }
+    } else if (!fields.is_null()) {
+        line["value"] = fields;
+    }
+    WriteLine(line);
+}
+
+void Trace::AddFrameTime(double cpuSeconds) {
+    TraceState& s = State();
+    if (!s.out) return;
+    s.frames++;
+    s.cpuSeconds += cpuSeconds;
+}
+
+void Trace::Close() {
+    TraceState& s = State();
+    if (!s.out) return;
+    nlohmann::ordered_json line = Header("summary");
+    line["frames"] = s.frames;
+    line["ms_per_frame"] = s.frames > 0 ? s.cpuSeconds * 1000.0 / static_cast<double>(s.frames) : 0.0;
+    WriteLine(line);
+    s.out.reset();
+}
+
+double Trace::ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace eng
