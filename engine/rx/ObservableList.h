@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace eng {
 
 template <class T>
 class ObservableList {
+    static_assert(!std::is_same_v<T, bool>, "std::vector<bool> hands out proxies, not references; use char");
+
 public:
     using const_iterator = typename std::vector<T>::const_iterator;
 

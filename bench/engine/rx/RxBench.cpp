@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/rx/EventStream.h"
@@ -50,35 +51,33 @@ constexpr int kSubscribers = 1000;
 constexpr int kTimers = 10000;
 constexpr double kFrame = 1.0 / 60.0;
 
-void BM_EventStreamPublish(benchmark::State& state) {
-    eng::EventStream<int> stream;
+// Publishes kSubscribers-wide through source: subscribe(fn) registers, publish(v) sends one item.
+template <class Subscribe, class Publish>
+void PublishToMany(benchmark::State& state, Subscribe subscribe, Publish publish) {
     std::int64_t sum = 0;
     std::vector<eng::Subscription> subs;
     for (int i = 0; i < kSubscribers; ++i)
-        subs.push_back(stream.Subscribe([&sum](const int& v) { sum += v; }));
+        subs.push_back(subscribe([&sum](const int& v) { sum += v; }));
     int value = 0;
     const AllocationCounter allocations(state);
     for (auto _ : state) {
-        stream.Publish(++value);
+        publish(++value);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kSubscribers);
+}
+
+void BM_EventStreamPublish(benchmark::State& state) {
+    eng::EventStream<int> stream;
+    PublishToMany(
+        state, [&](auto fn) { return stream.Subscribe(std::move(fn)); }, [&](int v) { stream.Publish(v); });
 }
 BENCHMARK(BM_EventStreamPublish);
 
 void BM_ObservableValueSet(benchmark::State& state) {
     eng::ObservableValue<int> value(0);
-    std::int64_t sum = 0;
-    std::vector<eng::Subscription> subs;
-    for (int i = 0; i < kSubscribers; ++i)
-        subs.push_back(value.SubscribeChanges([&sum](const int& v) { sum += v; }));
-    int next = 0;
-    const AllocationCounter allocations(state);
-    for (auto _ : state) {
-        value = ++next;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kSubscribers);
+    PublishToMany(
+        state, [&](auto fn) { return value.SubscribeChanges(std::move(fn)); }, [&](int v) { value = v; });
 }
 BENCHMARK(BM_ObservableValueSet);
 
