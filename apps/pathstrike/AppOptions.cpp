@@ -1,0 +1,99 @@
+#include "apps/pathstrike/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/core/Time.h"
+
+namespace app {
+namespace {
+
+// A check that appears in --help only through the option's own text.
+CLI::Validator Quiet(CLI::Validator validator) {
+    return validator.description("");
+}
+
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            const long long value = std::strtoll(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != '\0' || value < 0) {
+                return "must be a whole number of frames, 0 or more, not " + text;
+            }
+            return {};
+        },
+        "");
+}
+
+// A frame step the engine takes as given: longer frames would be capped by the
+// engine, so the run would silently differ from the one asked for.
+CLI::Validator FrameStep() {
+    const float cap = eng::TimeState{}.maximumDeltaTime;
+    std::ostringstream capText;
+    capText << cap;
+    return CLI::Validator(
+        [cap, limit = capText.str()](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value <= 0 || value > cap) {
+                return "must be a number of seconds greater than 0 and at most " + limit + ", not " + text;
+            }
+            return {};
+        },
+        "");
+}
+
+}  // namespace
+
+std::optional<float> AppOptions::SteppedDeltaTime() const {
+    if (fixedDt) return fixedDt;
+    if (headless) return 1.f / 60.f;
+    return std::nullopt;
+}
+
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
+    CLI::App cli("Pathstrike: draw a path with one finger; the soldier walks it and fights on his own.",
+                 "pathstrike");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window or sound; frames step by 1/60 s unless --fixed-dt");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "Let a bot draw the path and play (not in this build yet: accepted and ignored)");
+    cli.add_option("--frames", options.frames, "Stop after N frames (default: run until the game quits)")
+        ->type_name("N")
+        ->check(FrameCount());
+    cli.add_option("--fixed-dt", options.fixedDt,
+                   "Step every frame by S seconds (at most 0.1) instead of real time")
+        ->type_name("S")
+        ->check(FrameStep());
+    cli.add_option("--seed", options.seed, "Seed of the random generator (default 0)")->type_name("N");
+    cli.add_option(
+           "--data-dir", options.dataDir,
+           "Folder for settings and logs (default $XDG_DATA_HOME/pathstrike, else ~/.local/share/pathstrike)")
+        ->type_name("DIR");
+    cli.add_option("--assets", options.assetsDir, "Assets folder (default: the game's own assets)")
+        ->type_name("DIR")
+        ->check(Quiet(CLI::ExistingDirectory));
+    cli.add_option(
+           "--remote-config", options.remoteConfig,
+           "Remote configuration overriding the built-in defaults (default: remote_config.json in the data "
+           "folder)")
+        ->type_name("FILE")
+        ->check(Quiet(CLI::ExistingFile));
+    cli.add_option("--screenshot", options.screenshot, "Save the last rendered frame as a PNG image")
+        ->type_name("FILE");
+    cli.add_option("--trace", options.trace,
+                   "Write state changes, level events and a frame-time summary as JSON lines to FILE")
+        ->type_name("FILE");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return cli.exit(error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

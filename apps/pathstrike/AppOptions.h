@@ -1,0 +1,31 @@
+// The command line of the game executable, parsed once at start-up.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;         ///< No window, no sound; frames are stepped.
+    bool autoplay = false;         ///< Accepted; the bot is not part of this build yet.
+    int64_t frames = -1;           ///< Frames to run; < 0: until the game quits. [Limit: >= 0 when given]
+    std::optional<float> fixedDt;  ///< Seconds each frame steps by instead of real time. [Limit: (0, 0.1]]
+    uint32_t seed = 0;             ///< Seeds the engine's random generator.
+    std::string dataDir;           ///< Settings and logs; empty: the platform default.
+    std::string assetsDir;         ///< Empty: the game's own assets folder.
+    std::string remoteConfig;      ///< A remote-configuration file for the services layer; empty: none.
+    std::string screenshot;        ///< Where the renderer saves the last frame; empty: none.
+    std::string trace;             ///< JSON-lines trace file; empty: no trace.
+
+    /// The seconds one frame advances by when stepped: --fixed-dt, else 1/60 headless;
+    /// nothing when frames follow real time.
+    std::optional<float> SteppedDeltaTime() const;
+};
+
+/// Parses argv into options. Returns an exit code when the program should stop now
+/// (0 after --help; non-zero, with a message on stderr, for a bad command line).
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options);
+
+}  // namespace app

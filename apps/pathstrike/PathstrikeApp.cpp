@@ -1,0 +1,122 @@
+#include "apps/pathstrike/PathstrikeApp.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <thread>
+
+#include "apps/pathstrike/Presentation.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/diagnostics/Trace.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/Prefs.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kFirstScene = "Loader";
+
+// Set from a signal handler: Ctrl-C or a polite kill ends the loop after the
+// current frame, so the trace gets its summary and the scene its OnDestroy hooks.
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void RequestStop(int) {
+    g_stopRequested = 1;
+}
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : exe.parent_path();
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> PathstrikeApp::FindAssets() const {
+    if (!_options.assetsDir.empty()) return std::filesystem::path(_options.assetsDir);
+    std::vector<std::filesystem::path> candidates;
+    if (const auto folder = ExecutableFolder(); !folder.empty()) {
+        candidates.push_back(folder / "assets");
+        candidates.push_back(folder.parent_path() / "share" / "pathstrike" / "assets");
+    }
+    candidates.emplace_back(PATHSTRIKE_ASSETS_DIR);
+    std::string tried;
+    for (const auto& candidate : candidates) {
+        std::error_code error;
+        if (std::filesystem::is_directory(candidate, error)) return candidate;
+        tried += (tried.empty() ? "" : ", ") + candidate.string();
+    }
+    eng::Log::Error("No assets folder found (looked in " + tried + "); pass --assets DIR");
+    return std::nullopt;
+}
+
+int PathstrikeApp::Run() {
+    if (_options.autoplay)
+        eng::Log::Warning("--autoplay: the bot is not part of this build yet; playing without it");
+
+    const std::filesystem::path dataDir = eng::DataDirectory::Resolve(_options.dataDir);
+    eng::DataDirectory::Set(dataDir);  // a failure is logged; settings then live in memory
+    if (!_options.trace.empty() && !eng::Trace::Open(_options.trace)) return 1;
+    const auto assets = FindAssets();
+    if (!assets) {
+        eng::Trace::Close();
+        return 1;
+    }
+
+    auto engine = std::make_unique<eng::Engine>(eng::Engine::Options{_options.headless, _options.seed});
+    eng::Prefs::Open(dataDir / eng::Prefs::kFileName);
+    auto& assetDatabase = engine->GetSystem<eng::AssetDatabase>();
+    assetDatabase.SetRoot(*assets);
+    // Without its first scene the game has nothing to run; the error names the file.
+    const bool loaded = eng::SceneManager::LoadScene(*engine, assetDatabase, kFirstScene);
+    if (loaded) {
+        StartPresentation(*engine, _options);
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
+        RunFrames(*engine);
+    }
+
+    // OnDestroy hooks may still record and store, so the scene goes before the trace and
+    // the engine's systems before the settings.
+    engine->ActiveScene().DestroyAll();
+    eng::Trace::Close();
+    engine.reset();
+    eng::Prefs::Close();
+    return loaded ? 0 : 1;
+}
+
+void PathstrikeApp::RunFrames(eng::Engine& engine) {
+    using Clock = std::chrono::steady_clock;
+    const std::optional<float> step = _options.SteppedDeltaTime();
+    const eng::Scene* tracedScene = &engine.ActiveScene();  // only replacements are loads
+    auto last = Clock::now();
+    for (int64_t frame = 0; _options.frames < 0 || frame < _options.frames; ++frame) {
+        if (engine.QuitRequested() || g_stopRequested) break;
+        const auto frameStart = Clock::now();
+        const float dt = step         ? *step
+                         : frame == 0 ? 0.f
+                                      : std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+
+        const double cpuStart = eng::Trace::ProcessCpuSeconds();
+        engine.StepFrame(dt);
+        eng::Trace::AddFrameTime(eng::Trace::ProcessCpuSeconds() - cpuStart);
+
+        if (&engine.ActiveScene() != tracedScene) {
+            tracedScene = &engine.ActiveScene();
+            eng::Trace::Record("scene_loaded", {{"scene", tracedScene->Name()}});
+        }
+        // Real-time play keeps to the target frame rate; stepped runs go as fast as they can.
+        if (!step && eng::Time::TargetFrameRate() > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / eng::Time::TargetFrameRate());
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
+        }
+    }
+}
+
+}  // namespace app
