@@ -1,42 +1,20 @@
 #include "engine/diagnostics/Trace.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <fstream>
-#include <string>
-#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/engine/diagnostics/TraceLines.h"
+#include "tests/engine/storage/ScratchDir.h"
 
 namespace eng {
 namespace {
 
 class TraceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pathstrike-trace-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-    }
-    void TearDown() override {
-        Trace::Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
-    }
+    void TearDown() override { Trace::Close(); }
 
-    std::vector<nlohmann::json> Lines(const std::filesystem::path& path) const {
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(path);
-        for (std::string text; std::getline(in, text);) {
-            lines.push_back(nlohmann::json::parse(text, nullptr, false));
-            EXPECT_FALSE(lines.back().is_discarded()) << "not JSON: " << text;
-        }
-        return lines;
-    }
-
-    std::filesystem::path _dir;
+    test::ScratchDir _dir;
 };
 
 TEST_F(TraceTest, LinesCarryTheFrameBothClocksAndTheFields) {
@@ -54,7 +32,7 @@ TEST_F(TraceTest, LinesCarryTheFrameBothClocksAndTheFields) {
     Trace::AddFrameTime(0.004);
     Trace::Close();
 
-    const auto lines = Lines(path);
+    const auto lines = test::ReadTraceLines(path);
     ASSERT_EQ(lines.size(), 5u);
     const nlohmann::json& state = lines[0];
     EXPECT_EQ(state["event"], "state");
@@ -78,13 +56,13 @@ TEST_F(TraceTest, NothingIsWrittenWithoutAnOpenFile) {
     Trace::AddFrameTime(1);
     Trace::Close();
     EXPECT_FALSE(Trace::IsOpen());
-    EXPECT_TRUE(std::filesystem::is_empty(_dir));
+    EXPECT_TRUE(std::filesystem::is_empty(_dir.Path()));
 
     // A reopened trace starts its summary afresh.
     const auto path = _dir / "again.jsonl";
     ASSERT_TRUE(Trace::Open(path));
     Trace::Close();
-    const auto lines = Lines(path);
+    const auto lines = test::ReadTraceLines(path);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["frames"], 0);
     EXPECT_EQ(lines[0]["ms_per_frame"], 0.0);
