@@ -11,6 +11,7 @@ namespace eng {
 namespace {
 
 Engine* g_current = nullptr;
+uint64_t g_nextEngineId = 1;
 // Enough for a 0.1 s frame at time scale 2 over a 5 ms step; beyond it the
 // remainder is dropped rather than letting physics fall further behind.
 constexpr int kMaxFixedStepsPerFrame = 64;
@@ -19,7 +20,8 @@ constexpr int kMaxFixedStepsPerFrame = 64;
 
 Engine::Engine() : Engine(Options{}) {}
 
-Engine::Engine(const Options& options) : _options(options), _scene(std::make_unique<Scene>()) {
+Engine::Engine(const Options& options)
+    : _options(options), _id(g_nextEngineId++), _scene(std::make_unique<Scene>()) {
     _previous = g_current;
     g_current = this;
     _previousScheduler = Scheduler::CurrentOrNull();

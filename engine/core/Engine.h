@@ -43,6 +43,8 @@ public:
     /// The engine game code runs in (the most recently created one still alive).
     static Engine* Current();
 
+    /// Unique per engine for the life of the process (pointers may be reused).
+    uint64_t Id() const { return _id; }
     const Options& GetOptions() const { return _options; }
     bool Headless() const { return _options.headless; }
     Scene& ActiveScene() { return *_scene; }
@@ -103,6 +105,7 @@ private:
     void ForEachStarted(Hook hook);
 
     Options _options;
+    uint64_t _id;
     eng::TimeState _time;
     Scheduler _scheduler;
     std::unique_ptr<Scene> _scene;

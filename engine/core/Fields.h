@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -78,6 +79,16 @@ struct FieldType {
     size_t (*size)(const void* field) = nullptr;
     void (*resize)(void* field, size_t count) = nullptr;
     void* (*at)(void* field, size_t index) = nullptr;
+
+    /// Copy-assigns *src to *dst (both of this type); nullptr for types that cannot be copied.
+    void (*copy)(void* dst, const void* src) = nullptr;
+    /// Int: the range the C++ type holds (clamped to int64_t).
+    int64_t intMin = 0;
+    int64_t intMax = 0;
+    /// AssetRef to a component or interface type: the T offered by a template's
+    /// root object (the object itself, or its first component of type T), as the
+    /// void* setAsset expects; nullptr when the root offers none. Unset for other T.
+    void* (*assetFromObject)(Object* root) = nullptr;
 };
 
 template <class T>
@@ -98,11 +109,15 @@ public:
 
 namespace detail {
 
+/// std::vector, or a class derived from one (a list type with its own methods,
+/// such as an event list).
 template <class T>
 struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {
-    using Element = T;
+template <class T>
+    requires requires { typename T::value_type; typename T::allocator_type; } &&
+             std::is_base_of_v<std::vector<typename T::value_type, typename T::allocator_type>, T>
+struct IsVector<T> : std::true_type {
+    using Element = typename T::value_type;
 };
 template <class T>
 struct IsRef : std::false_type {};
@@ -141,60 +156,80 @@ T* ResolveRefTarget(Object* target) {
     }
 }
 
+/// A FieldType of the given kind whose copy function copy-assigns T.
+template <class T>
+FieldType MakeFieldType(FieldKind kind, const char* name) {
+    FieldType f{kind, name, &typeid(T)};
+    if constexpr (std::is_copy_assignable_v<T>) {
+        f.copy = [](void* dst, const void* src) { *static_cast<T*>(dst) = *static_cast<const T*>(src); };
+    }
+    return f;
+}
+
 }  // namespace detail
 
 template <class T>
 const FieldType& FieldTypeOf() {
     using namespace detail;
     if constexpr (std::is_same_v<T, bool>) {
-        static const FieldType t{FieldKind::Bool, "bool", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::Bool, "bool");
         return t;
     } else if constexpr (std::is_integral_v<T>) {
-        static const FieldType t{
-            FieldKind::Int, "integer", &typeid(T),
-            [](const void* p) { return static_cast<int64_t>(*static_cast<const T*>(p)); },
-            [](void* p, int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); }};
+        static const FieldType t = [] {
+            FieldType f = MakeFieldType<T>(FieldKind::Int, "integer");
+            f.getInt = [](const void* p) { return static_cast<int64_t>(*static_cast<const T*>(p)); };
+            f.setInt = [](void* p, int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); };
+            f.intMin = static_cast<int64_t>(std::numeric_limits<T>::min());
+            if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(int64_t)) {
+                f.intMax = std::numeric_limits<int64_t>::max();
+            } else {
+                f.intMax = static_cast<int64_t>(std::numeric_limits<T>::max());
+            }
+            return f;
+        }();
         return t;
     } else if constexpr (std::is_enum_v<T>) {
-        static const FieldType t{
-            FieldKind::Enum, "enum", &typeid(T),
-            [](const void* p) { return static_cast<int64_t>(*static_cast<const T*>(p)); },
-            [](void* p, int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); }};
+        static const FieldType t = [] {
+            FieldType f = MakeFieldType<T>(FieldKind::Enum, "enum");
+            f.getInt = [](const void* p) { return static_cast<int64_t>(*static_cast<const T*>(p)); };
+            f.setInt = [](void* p, int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); };
+            return f;
+        }();
         return t;
     } else if constexpr (std::is_same_v<T, float>) {
-        static const FieldType t{FieldKind::Float, "number", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::Float, "number");
         return t;
     } else if constexpr (std::is_same_v<T, double>) {
-        static const FieldType t{FieldKind::Double, "number", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::Double, "number");
         return t;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        static const FieldType t{FieldKind::String, "string", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::String, "string");
         return t;
     } else if constexpr (std::is_same_v<T, eng::Vector2>) {
-        static const FieldType t{FieldKind::Vector2, "vector2", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::Vector2, "vector2");
         return t;
     } else if constexpr (std::is_same_v<T, eng::Vector3>) {
-        static const FieldType t{FieldKind::Vector3, "vector3", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::Vector3, "vector3");
         return t;
     } else if constexpr (std::is_same_v<T, eng::Vector2Int>) {
-        static const FieldType t{FieldKind::Vector2Int, "vector2int", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::Vector2Int, "vector2int");
         return t;
     } else if constexpr (std::is_same_v<T, eng::Quaternion>) {
-        static const FieldType t{FieldKind::Quaternion, "rotation", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::Quaternion, "rotation");
         return t;
     } else if constexpr (std::is_same_v<T, eng::Color>) {
-        static const FieldType t{FieldKind::Color, "color", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::Color, "color");
         return t;
     } else if constexpr (std::is_same_v<T, eng::Curve>) {
-        static const FieldType t{FieldKind::Curve, "curve", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::Curve, "curve");
         return t;
     } else if constexpr (std::is_same_v<T, eng::Gradient>) {
-        static const FieldType t{FieldKind::Gradient, "gradient", &typeid(T)};
+        static const FieldType t = MakeFieldType<T>(FieldKind::Gradient, "gradient");
         return t;
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
         static const FieldType t = [] {
-            FieldType f{FieldKind::ObjectRef, "reference", &typeid(T)};
+            FieldType f = MakeFieldType<T>(FieldKind::ObjectRef, "reference");
             f.refTarget = &typeid(Target);
             f.getRef = [](const void* p) -> Object* {
                 Target* target = static_cast<const T*>(p)->Get();
@@ -215,19 +250,22 @@ const FieldType& FieldTypeOf() {
     } else if constexpr (IsAssetRef<T>::value) {
         using Target = typename IsAssetRef<T>::Target;
         static const FieldType t = [] {
-            FieldType f{FieldKind::AssetRef, "asset reference", &typeid(T)};
+            FieldType f = MakeFieldType<T>(FieldKind::AssetRef, "asset reference");
             f.assetType = &typeid(Target);
             f.getAssetId = [](const void* p) -> const std::string& { return static_cast<const T*>(p)->Id(); };
             f.setAsset = [](void* p, const std::string& id, void* asset) {
                 *static_cast<T*>(p) = T(id, static_cast<Target*>(asset));
             };
+            if constexpr (std::is_polymorphic_v<Target> && !std::is_same_v<Target, GameObject>) {
+                f.assetFromObject = [](Object* root) -> void* { return ResolveRefTarget<Target>(root); };
+            }
             return f;
         }();
         return t;
     } else if constexpr (IsVector<T>::value) {
         using Element = typename IsVector<T>::Element;
         static const FieldType t = [] {
-            FieldType f{FieldKind::List, "list", &typeid(T)};
+            FieldType f = MakeFieldType<T>(FieldKind::List, "list");
             f.element = &FieldTypeOf<Element>();
             f.size = [](const void* p) { return static_cast<const T*>(p)->size(); };
             f.resize = [](void* p, size_t n) { static_cast<T*>(p)->resize(n); };
@@ -237,7 +275,7 @@ const FieldType& FieldTypeOf() {
         return t;
     } else if constexpr (Reflectable<T>) {
         static const FieldType t = [] {
-            FieldType f{FieldKind::Struct, "object", &typeid(T)};
+            FieldType f = MakeFieldType<T>(FieldKind::Struct, "object");
             f.reflect = [](void* p, Fields& fields) { static_cast<T*>(p)->Reflect(fields); };
             return f;
         }();

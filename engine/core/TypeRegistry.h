@@ -5,12 +5,15 @@
 // objects in static libraries are dropped by the linker.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -27,6 +30,18 @@ struct MethodArgs {
 using BoundMethod = std::function<void(Component&, const MethodArgs&)>;
 
 struct TypeInfo {
+    TypeInfo(std::string name_, std::type_index type_, std::function<std::unique_ptr<Component>()> createComponent_ = {},
+             std::function<std::shared_ptr<void>()> createConfig_ = {},
+             std::function<void(void*, Fields&)> reflectConfig_ = {},
+             std::map<std::string, BoundMethod, std::less<>> methods_ = {}, const TypeInfo* base_ = nullptr)
+        : name(std::move(name_)),
+          type(type_),
+          createComponent(std::move(createComponent_)),
+          createConfig(std::move(createConfig_)),
+          reflectConfig(std::move(reflectConfig_)),
+          methods(std::move(methods_)),
+          base(base_) {}
+
     std::string name;
     std::type_index type;
     /// Components only.
@@ -37,8 +52,20 @@ struct TypeInfo {
     std::function<void(void*, Fields&)> reflectConfig;
     std::map<std::string, BoundMethod, std::less<>> methods;
     const TypeInfo* base = nullptr;  ///< Methods are inherited from the registered base.
+    /// Components and abstract component bases or interfaces: whether a component
+    /// is of this type or derived from it ("ref:#Collider" finds a BoxCollider).
+    std::function<bool(const Component&)> isInstance;
+    /// Enums registered with names: authored as a name or as the integer.
+    std::vector<std::pair<std::string, int64_t>> enumValues;
 
     const BoundMethod* FindMethod(std::string_view method) const;
+    /// The name of an enum value, or nullptr when it has none.
+    const std::string* EnumName(int64_t value) const {
+        for (const auto& [n, v] : enumValues) {
+            if (v == value) return &n;
+        }
+        return nullptr;
+    }
 };
 
 class TypeRegistry {
@@ -47,6 +74,26 @@ public:
     static TypeInfo& Component(std::string name) {
         TypeInfo& info = Add(std::move(name), typeid(T));
         info.createComponent = [] { return std::unique_ptr<eng::Component>(new T()); };
+        info.isInstance = [](const eng::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        return info;
+    }
+
+    /// An abstract component base or an interface components implement: it has
+    /// no factory, but references and overrides may name it ("#IDamageReceiver").
+    template <class T>
+    static TypeInfo& Abstract(std::string name) {
+        TypeInfo& info = Add(std::move(name), typeid(T));
+        info.isInstance = [](const eng::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        return info;
+    }
+
+    /// An enum whose values may be authored by name as well as by number.
+    template <class T>
+        requires std::is_enum_v<T>
+    static TypeInfo& Enum(std::string name, std::vector<std::pair<std::string, T>> values) {
+        TypeInfo& info = Add(std::move(name), typeid(T));
+        info.enumValues.clear();
+        for (auto& [n, v] : values) info.enumValues.emplace_back(std::move(n), static_cast<int64_t>(v));
         return info;
     }
 

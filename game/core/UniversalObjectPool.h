@@ -1,0 +1,35 @@
+// The idle instances of one template, first in first out, waiting inactive
+// under their container. Owned through a shared_ptr so that an instance
+// returned after its pool is gone finds nothing to return to. Unbounded: pooling exists so that frequent
+// objects cost no creation or destruction during play.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/rx/SubscriptionGroup.h"
+#include "game/core/PoolableObject.h"
+
+namespace game {
+
+class UniversalObjectPool : public std::enable_shared_from_this<UniversalObjectPool> {
+public:
+    UniversalObjectPool(PoolableObject& prototype, eng::Transform& container);
+
+    /// The oldest idle instance, or a new one; rented through the full hook order.
+    PoolableObject* Rent();
+    eng::Transform* Container() const { return _container.Get(); }
+    int IdleCount() const { return static_cast<int>(_idle.size()); }
+
+private:
+    PoolableObject* CreateInstance();
+    void TakeBack(PoolableObject& instance);
+
+    PoolableObject* _prototype;
+    eng::Ref<eng::Transform> _container;
+    std::deque<eng::Ref<PoolableObject>> _idle;
+};
+
+}  // namespace game
