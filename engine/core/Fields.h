@@ -114,8 +114,10 @@ namespace detail {
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
-    requires requires { typename T::value_type; typename T::allocator_type; } &&
-             std::is_base_of_v<std::vector<typename T::value_type, typename T::allocator_type>, T>
+requires requires {
+    typename T::value_type;
+    typename T::allocator_type;
+} && std::is_base_of_v<std::vector<typename T::value_type, typename T::allocator_type>, T>
 struct IsVector<T> : std::true_type {
     using Element = typename T::value_type;
 };
@@ -156,11 +158,22 @@ T* ResolveRefTarget(Object* target) {
     }
 }
 
+/// Whether a field type can be copy-assigned; std::vector claims it can even
+/// when its elements cannot, so lists ask their element type.
+template <class T>
+constexpr bool IsCopyable() {
+    if constexpr (IsVector<T>::value) {
+        return IsCopyable<typename IsVector<T>::Element>();
+    } else {
+        return std::is_copy_assignable_v<T>;
+    }
+}
+
 /// A FieldType of the given kind whose copy function copy-assigns T.
 template <class T>
 FieldType MakeFieldType(FieldKind kind, const char* name) {
     FieldType f{kind, name, &typeid(T)};
-    if constexpr (std::is_copy_assignable_v<T>) {
+    if constexpr (IsCopyable<T>()) {
         f.copy = [](void* dst, const void* src) { *static_cast<T*>(dst) = *static_cast<const T*>(src); };
     }
     return f;

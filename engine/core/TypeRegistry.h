@@ -30,7 +30,8 @@ struct MethodArgs {
 using BoundMethod = std::function<void(Component&, const MethodArgs&)>;
 
 struct TypeInfo {
-    TypeInfo(std::string name_, std::type_index type_, std::function<std::unique_ptr<Component>()> createComponent_ = {},
+    TypeInfo(std::string name_, std::type_index type_,
+             std::function<std::unique_ptr<Component>()> createComponent_ = {},
              std::function<std::shared_ptr<void>()> createConfig_ = {},
              std::function<void(void*, Fields&)> reflectConfig_ = {},
              std::map<std::string, BoundMethod, std::less<>> methods_ = {}, const TypeInfo* base_ = nullptr)
@@ -89,11 +90,12 @@ public:
 
     /// An enum whose values may be authored by name as well as by number.
     template <class T>
-        requires std::is_enum_v<T>
+    requires std::is_enum_v<T>
     static TypeInfo& Enum(std::string name, std::vector<std::pair<std::string, T>> values) {
         TypeInfo& info = Add(std::move(name), typeid(T));
         info.enumValues.clear();
-        for (auto& [n, v] : values) info.enumValues.emplace_back(std::move(n), static_cast<int64_t>(v));
+        for (auto& [n, v] : values)
+            info.enumValues.emplace_back(std::move(n), static_cast<int64_t>(v));
         return info;
     }
 
