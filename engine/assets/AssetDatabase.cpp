@@ -57,11 +57,12 @@ void AssetDatabase::EnsureIndexed() const {
     for (auto it = fs::recursive_directory_iterator(_root, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
+        std::error_code entryError;
         if (name.starts_with('.')) {
-            if (it->is_directory()) it.disable_recursion_pending();
+            if (it->is_directory(entryError)) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file()) files.push_back(it->path());
+        if (it->is_regular_file(entryError)) files.push_back(it->path());
     }
     if (ec) Log::Error("AssetDatabase: cannot read '" + _root.string() + "': " + ec.message());
     std::sort(files.begin(), files.end());
@@ -195,7 +196,14 @@ void AssetDatabase::Load(Entry& entry) {
                 const AssetSource source{entry.id, entry.file, entry.path, std::move(*text)};
                 // Copied: a loader may register further kinds while it runs.
                 const Loader loader = _loaders.find(TopFolder(entry.id))->second;
-                LoadedAsset loaded = loader(*this, source);
+                LoadedAsset loaded;
+                try {
+                    loaded = loader(*this, source);
+                } catch (const std::exception& e) {
+                    // A loader that throws is reported like any broken file; nothing leaves the asset layer.
+                    Log::Error(entry.file + ": cannot be loaded: " + e.what());
+                    loaded = {};
+                }
                 entry.type = *loaded.type;
                 entry.typeName = TypeDisplayName(*loaded.type);
                 entry.object = std::move(loaded.object);

@@ -90,19 +90,26 @@ struct SoundDef {
 
 TEST_F(AssetDatabaseTest, RegisteredKindsLoadThroughTheirLoader) {
     int loads = 0;
-    db.RegisterKind("sounds", [&loads](AssetDatabase& assets, const AssetSource& source) {
+    // json::parse throws on a file that is not JSON; the database reports that as a broken file.
+    const auto loader = [&loads](AssetDatabase& assets, const AssetSource& source) {
         ++loads;
         auto sound = std::make_shared<SoundDef>();
         ReadContext context{source.file, &assets};
         JsonReader::Apply(nlohmann::json::parse(source.text), *sound, context, "");
         return LoadedAsset::Of(std::move(sound));
-    });
+    };
+    db.RegisterKind("sounds", loader);
+    db.RegisterKind("meshes", loader);
     SoundDef* shot = db.Get<SoundDef>("sounds/Shot");
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->volume, 0.5f);
     EXPECT_EQ(db.Get<SoundDef>("sounds/Shot"), shot);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(db.Ids("sounds"), std::vector<std::string>{"sounds/Shot"});
+
+    LogCapture log;
+    EXPECT_EQ(db.Get<SoundDef>("meshes/Broken"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "meshes/Broken.txt: cannot be loaded: "), 1);
 }
 
 }  // namespace
