@@ -10,8 +10,6 @@
 namespace eng {
 namespace {
 
-constexpr int kMouseFingerId = 0;
-
 bool MapScancode(SDL_Scancode code, Key& key) {
     switch (code) {
         case SDL_SCANCODE_ESCAPE:
@@ -115,7 +113,7 @@ Vector2 InputSystem::WindowToPixels(float x, float y) const {
 
 int InputSystem::LowestFreeFingerId() const {
     for (int id = 0;; ++id) {
-        const bool used = (id == kMouseFingerId && _mouseDown) ||
+        const bool used = (id == _mouseFingerId && _mouseDown) ||
                           std::any_of(_fingers.begin(), _fingers.end(),
                                       [id](const FingerSlot& s) { return s.fingerId == id; });
         if (!used) return id;
@@ -155,7 +153,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // already seen as a finger
             _mousePosition = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             if (_mouseDown) {
-                _pending.push_back({PointerKind::Move, kMouseFingerId, _mousePosition, TouchSource::Mouse});
+                _pending.push_back({PointerKind::Move, _mouseFingerId, _mousePosition, TouchSource::Mouse});
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -164,8 +162,9 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
             _mousePosition = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down == _mouseDown) break;  // a lost press or release; keep the pairs balanced
+            if (down) _mouseFingerId = LowestFreeFingerId();  // 0 unless a real finger holds it
             _mouseDown = down;
-            _pending.push_back({down ? PointerKind::Down : PointerKind::Up, kMouseFingerId, _mousePosition,
+            _pending.push_back({down ? PointerKind::Down : PointerKind::Up, _mouseFingerId, _mousePosition,
                                 TouchSource::Mouse});
             break;
         }
@@ -210,7 +209,7 @@ void InputSystem::CancelAll() {
     }
     _fingers.clear();
     if (_mouseDown) {
-        _pending.push_back({PointerKind::Cancel, kMouseFingerId, _mousePosition, TouchSource::Mouse});
+        _pending.push_back({PointerKind::Cancel, _mouseFingerId, _mousePosition, TouchSource::Mouse});
         _mouseDown = false;
     }
 }
@@ -296,26 +295,15 @@ void InputSystem::PlatformEvents() {
 
     for (const ScriptedInput::Event& e : _scripted.TakeDue(Time::FrameCount())) {
         using Kind = ScriptedInput::EventKind;
-        switch (e.kind) {
-            case Kind::PointerDown:
-                _pending.push_back({PointerKind::Down, e.fingerId, e.position, TouchSource::Scripted});
-                break;
-            case Kind::PointerMove:
-                _pending.push_back({PointerKind::Move, e.fingerId, e.position, TouchSource::Scripted});
-                break;
-            case Kind::PointerUp:
-                _pending.push_back({PointerKind::Up, e.fingerId, e.position, TouchSource::Scripted});
-                break;
-            case Kind::PointerCancel:
-                _pending.push_back({PointerKind::Cancel, e.fingerId, e.position, TouchSource::Scripted});
-                break;
-            case Kind::KeyDown:
-                _pendingKeys.push_back({e.key, true});
-                break;
-            case Kind::KeyUp:
-                _pendingKeys.push_back({e.key, false});
-                break;
+        if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
+            _pendingKeys.push_back({e.key, e.kind == Kind::KeyDown});
+            continue;
         }
+        const PointerKind kind = e.kind == Kind::PointerDown   ? PointerKind::Down
+                                 : e.kind == Kind::PointerMove ? PointerKind::Move
+                                 : e.kind == Kind::PointerUp   ? PointerKind::Up
+                                                               : PointerKind::Cancel;
+        _pending.push_back({kind, e.fingerId, e.position, TouchSource::Scripted});
     }
 
     for (const KeyEvent& k : _pendingKeys) {

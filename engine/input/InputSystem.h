@@ -94,6 +94,7 @@ private:
     bool _headless = true;
     bool _pumping = false;  ///< A window exists: poll SDL's queue each frame.
     bool _mouseDown = false;
+    int _mouseFingerId = 0;  ///< The left button's touch: 0 unless a real finger held 0 at the press.
     Vector2Int _windowSize{540, 960};
     Vector2Int _drawableSize{540, 960};
     EventStream<Vector2Int> _screenSizeChanged;

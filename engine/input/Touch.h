@@ -17,7 +17,7 @@ enum class TouchPhase {
 /// Where a touch came from; game code should not need it, tools may.
 enum class TouchSource {
     Finger,    ///< An SDL finger event (touch screen).
-    Mouse,     ///< The left mouse button, always finger 0.
+    Mouse,     ///< The left mouse button: finger 0 (unless a real finger holds 0 at the press).
     Scripted,  ///< ScriptedInput (tests and the bot).
 };
 
