@@ -1,0 +1,10 @@
+#pragma once
+// Registers the UI components (RectTransform, Canvas, CanvasScaler, CanvasGroup, RectMask2D, Image,
+// Text, Button, Toggle, Slider, ScrollRect, EventTrigger) and their bindable methods with the type
+// registry. Call once at start-up; repeated calls are harmless.
+
+namespace eng {
+
+void RegisterUiTypes();
+
+}  // namespace eng
