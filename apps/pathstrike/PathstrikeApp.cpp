@@ -9,12 +9,18 @@
 
 #include "apps/pathstrike/Presentation.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Trace.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/spline/SplineTypes.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Prefs.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace app {
 namespace {
@@ -27,6 +33,16 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 
 void RequestStop(int) {
     g_stopRequested = 1;
+}
+
+// Every engine module's component types, so scenes and templates can name them.
+void RegisterEngineTypes() {
+    eng::RegisterAssetTypes();
+    eng::RegisterCameraTypes();
+    eng::RegisterRenderTypes();
+    eng::RegisterSplineTypes();
+    eng::RegisterTweenTypes();
+    eng::RegisterUiTypes();
 }
 
 std::filesystem::path ExecutableFolder() {
@@ -70,6 +86,7 @@ int PathstrikeApp::Run() {
 
     auto engine = std::make_unique<eng::Engine>(eng::Engine::Options{_options.headless, _options.seed});
     eng::Prefs::Open(dataDir / eng::Prefs::kFileName);
+    RegisterEngineTypes();
     auto& assetDatabase = engine->GetSystem<eng::AssetDatabase>();
     assetDatabase.SetRoot(*assets);
     // Without its first scene the game has nothing to run; the error names the file.
