@@ -1,0 +1,133 @@
+// The GL side of the renderer (internal to engine/render): the SDL window and
+// context, shader programs, GPU copies of meshes and textures, and the drawing
+// of render queues and overlays. Only RenderSystem uses it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2Int.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/OverlayPainter.h"
+#include "engine/render/RenderQueue.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class Material;
+class Mesh;
+class Texture;
+struct WindowSettings;
+enum class CameraClear;
+
+/// Light and time for one camera's draws.
+struct SceneLighting {
+    Vector3 toLight{0, 1, 0};           ///< Unit direction towards the light.
+    Color lightColor = Color::White();  ///< Colour times intensity.
+    Color ambient{0.5f, 0.5f, 0.5f, 1};
+    float time = 0;  ///< Game seconds, for _Time.
+};
+
+class GlBackend final : public OverlayPainter {
+public:
+    using ShaderLookup =
+        std::function<bool(const std::string& name, std::string& vertex, std::string& fragment)>;
+
+    /// Opens the window and context; nullptr (with error filled in) on failure.
+    static std::unique_ptr<GlBackend> Create(const WindowSettings& settings, ShaderLookup shaders,
+                                             std::string& error);
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    SDL_Window* Window() const { return _window; }
+    Vector2Int DrawableSize() const;
+    Vector2Int WindowSize() const;
+    const std::string& Description() const { return _description; }
+    /// Forgets a compiled program so its new source is used next time.
+    void InvalidateShader(const std::string& name);
+
+    void BeginFrame();
+    void BeginCamera(const Rect& pixelRect, CameraClear clear, const Color& background);
+    void DrawQueue(const RenderQueue& queue, const RenderView& view, const SceneLighting& lighting);
+    void BeginOverlays();
+    /// Reads the back buffer (call before Present): RGBA rows top to bottom, alpha forced to 255.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    void Present();
+    /// Frees GPU copies not used for a while.
+    void EndFrame();
+
+    int DrawCalls() const { return _drawCalls; }
+    int Triangles() const { return _triangles; }
+
+    // ---- OverlayPainter -------------------------------------------------------------------------
+    Vector2Int TargetSize() const override { return DrawableSize(); }
+    void SetGeometry(std::span<const OverlayVertex> vertices, std::span<const uint32_t> indices) override;
+    void DrawRange(uint32_t firstIndex, uint32_t indexCount, const OverlayTexture* texture,
+                   const Rect& clip) override;
+
+private:
+    struct Uniform {
+        std::string name;
+        int location;
+        unsigned type;
+        int textureUnit;  ///< Samplers only.
+    };
+    struct Program {
+        unsigned id = 0;
+        bool failed = false;
+        int model = -1, viewProj = -1, normalMatrix = -1, useVertexColor = -1;
+        int lightDir = -1, lightColor = -1, ambient = -1;
+        std::vector<Uniform> properties;  ///< Uniforms named like material properties ("_...").
+    };
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        uint64_t version = 0;
+        int64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        unsigned id = 0;
+        uint64_t version = 0;
+        int64_t lastUsed = 0;
+    };
+
+    GlBackend() = default;
+    bool Init(const WindowSettings& settings, std::string& error);
+    Program* UseProgram(const std::string& name);
+    Program Link(const std::string& name, const std::string& vertex, const std::string& fragment,
+                 bool common);
+    GpuMesh& Upload(const Mesh& mesh);
+    unsigned TextureFor(Texture* texture);
+    unsigned TextureFor(const OverlayTexture& texture);
+    void ApplyMaterial(Program& program, Material& material, bool dynamic);
+    void ApplyLighting(Program& program, const RenderView& view, const SceneLighting& lighting);
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _es = false;
+    std::string _description;
+    ShaderLookup _shaderLookup;
+    std::map<std::string, Program, std::less<>> _programs;
+    Program _overlayProgram;
+    std::unordered_map<uint64_t, GpuMesh> _meshes;
+    std::unordered_map<uint64_t, GpuTexture> _textures;
+    std::unordered_map<uint64_t, GpuTexture> _overlayTextures;
+    unsigned _white = 0;
+    unsigned _dynamicVao = 0, _dynamicVbo = 0, _dynamicIbo = 0;
+    unsigned _overlayVao = 0, _overlayVbo = 0, _overlayIbo = 0;
+    size_t _overlayIndexCount = 0;
+    bool _overlayRangeWarned = false;
+    int64_t _frame = 0;
+    int _drawCalls = 0;
+    int _triangles = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,121 @@
+// Small effects: hits, muzzle flashes, explosions, splashes. Particles are
+// emitted by rate and in bursts from a point, sphere, hemisphere or cone (the
+// cone and hemisphere open along the object's forward axis), fly with gravity
+// and drag, and change size and colour over their life. The simulation runs on
+// scaled game time in Update, headless too; drawing makes camera-facing quads.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Gradient.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+enum class ParticleShape { Point, Sphere, Hemisphere, Cone };
+enum class ParticleSpace {
+    World,  ///< Particles stay where they were emitted when the object moves.
+    Local,  ///< Particles move with the object.
+};
+
+struct ParticleBurst {
+    float time = 0;  ///< Seconds into the cycle. [Limit: >= 0]
+    int count = 10;  ///< [Limit: >= 0]
+    void Reflect(Fields& f);
+};
+
+struct ParticleSettings {
+    float duration = 1;  ///< Seconds of one emission cycle. [Limit: > 0]
+    bool looping = false;
+    bool playOnAwake = true;        ///< Play when first enabled.
+    float startDelay = 0;           ///< Seconds before the first cycle. [Limit: >= 0]
+    Vector2 startLifetime{1, 1};    ///< Seconds, random in [x, y].
+    Vector2 startSpeed{2, 4};       ///< Units per second, random in [x, y].
+    Vector2 startSize{0.2f, 0.3f};  ///< Units, random in [x, y].
+    Vector2 startRotation{0, 360};  ///< Degrees, random in [x, y].
+    Vector2 angularVelocity{0, 0};  ///< Degrees per second, random in [x, y].
+    Color startColor = Color::White();
+    float gravityModifier = 0;  ///< Multiple of 9.81 units/s² downwards.
+    float drag = 0;             ///< Fraction of speed lost per second. [Limit: >= 0]
+    float rateOverTime = 0;     ///< Particles per second while emitting. [Limit: >= 0]
+    std::vector<ParticleBurst> bursts;
+    int maxParticles = 500;  ///< [Limit: >= 0]
+    ParticleShape shape = ParticleShape::Cone;
+    float shapeAngle = 25;     ///< Cone half angle, degrees. [Limit: 0..90]
+    float shapeRadius = 0.1f;  ///< Emission radius. [Limit: >= 0]
+    ParticleSpace simulationSpace = ParticleSpace::World;
+    Curve sizeOverLifetime;      ///< Multiplies the start size at life 0..1; no keys: 1.
+    Gradient colorOverLifetime;  ///< Multiplies the start colour at life 0..1; no keys: white.
+    int seed = 0;                ///< 0: a seed from the object's id.
+
+    void Reflect(Fields& f);
+};
+
+struct Particle {
+    Vector3 position;  ///< World, or local for ParticleSpace::Local.
+    Vector3 velocity;
+    float age = 0;                 ///< Seconds lived.
+    float lifetime = 1;            ///< Seconds it lives.
+    float size = 1;                ///< Start size.
+    float rotation = 0;            ///< Radians.
+    float angularVelocity = 0;     ///< Radians per second.
+    Color color = Color::White();  ///< Start colour.
+};
+
+class ParticleSystem final : public Renderer {
+public:
+    ParticleSystem() : Renderer("unlit", BlendMode::Alpha, "softDisc") {}
+
+    ParticleSettings& Settings() { return _settings; }
+    const ParticleSettings& Settings() const { return _settings; }
+
+    /// Starts (or restarts after Stop) a cycle from its beginning; nothing while already playing.
+    void Play();
+    /// Stops emitting; live particles fly on to the end of their lives.
+    void Stop();
+    /// Stops emitting and removes every live particle.
+    void StopAndClear();
+    /// Removes every live particle.
+    void Clear() { _particles.clear(); }
+    /// Emits count particles at once (also when not playing). Limited by maxParticles.
+    void Emit(int count);
+    /// Advances by seconds of game time (Update does it with Time::DeltaTime()).
+    void Simulate(float seconds);
+
+    bool IsPlaying() const { return _playing; }
+    bool IsEmitting() const { return _emitting; }
+    /// Emitting, or particles still alive.
+    bool IsAlive() const { return _emitting || !_particles.empty(); }
+    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    const std::vector<Particle>& Particles() const { return _particles; }
+    /// Seconds into the current cycle (negative during the start delay).
+    float PlaybackTime() const { return _time; }
+
+    void OnEnable() override;
+    void Update() override;
+    void Collect(const RenderView& view, RenderQueue& queue) override;
+    /// Renderer fields plus every ParticleSettings field by its name.
+    void Reflect(Fields& f) override;
+
+private:
+    void EmitOne();
+    float NextFloat();  // [0, 1)
+    float Range(Vector2 range) { return range.x + (range.y - range.x) * NextFloat(); }
+    void EmitCycleSpan(float from, float to, bool includeEnd);
+
+    ParticleSettings _settings;
+    std::vector<Particle> _particles;
+    float _time = 0;
+    float _rateAccumulator = 0;
+    bool _playing = false;
+    bool _emitting = false;
+    bool _awoken = false;
+    uint32_t _random = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,161 @@
+// The renderer as an engine system. It owns the window and GL context when the
+// engine is not headless, keeps the lists of cameras, lights and renderers,
+// the shared meshes, materials and textures, and draws every camera and then
+// the overlays (the UI) in Render(). Headless it opens nothing and draws
+// nothing; every component still exists and updates.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2Int.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/OverlayPainter.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Texture.h"
+#include "engine/rx/Subscription.h"
+
+namespace eng {
+
+class Camera;
+class GlBackend;
+class Light;
+class Renderer;
+
+struct WindowSettings {
+    std::string title = "Pathstrike";
+    int width = 540;   ///< Window units (points on high-DPI screens). [Limit: >= 1]
+    int height = 960;  ///< [Limit: >= 1]
+    bool resizable = true;
+    bool vsync = true;
+};
+
+/// The inline material fields of a renderer; equal keys share one material.
+struct InlineMaterialKey {
+    std::string shader;
+    BlendMode blend = BlendMode::Opaque;
+    Color color = Color::White();
+    std::string texture;
+    bool vertexColors = false;
+    int renderQueue = -1;
+};
+
+struct RenderStats {
+    int drawCalls = 0;  ///< glDraw* calls of the last frame, overlays included.
+    int triangles = 0;
+    int cameras = 0;
+    int64_t frame = 0;  ///< Time::FrameCount() of that frame.
+};
+
+class RenderSystem final : public EngineSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    // ---- Window ---------------------------------------------------------------------------------
+    /// Opens the window and GL context (GL 3.3 core, else OpenGL ES 3.0, else what the driver
+    /// offers). Returns false headless, when already open with other settings ignored, or on
+    /// failure (logged). Render() opens one with default settings when none is open.
+    bool OpenWindow(const WindowSettings& settings = {});
+    bool HasWindow() const;
+    /// Drawable size in pixels (the virtual screen headless).
+    Vector2Int DrawableSize() const;
+    /// "OpenGL 4.5 (Core Profile) Mesa 22.3.6 / llvmpipe", or empty without a context.
+    std::string ContextDescription() const;
+
+    // ---- Scene lists (components register themselves while enabled) ----------------------------
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    void Register(Light& light);
+    void Unregister(Light& light);
+    void Register(Renderer& renderer);
+    void Unregister(Renderer& renderer);
+    /// Enabled cameras in the order they were enabled.
+    const std::vector<Camera*>& Cameras() const { return _cameras; }
+    /// The first enabled light, or nullptr.
+    Light* MainLight() const { return _lights.empty() ? nullptr : _lights.front(); }
+    const std::vector<Renderer*>& Renderers() const { return _renderers; }
+
+    // ---- Environment ----------------------------------------------------------------------------
+    /// Ambient light without a Light component.
+    const Color& DefaultAmbient() const { return _defaultAmbient; }
+    void SetDefaultAmbient(const Color& ambient) { _defaultAmbient = ambient; }
+    /// Installs a function giving the ground height below a point (nullopt: no ground), used by
+    /// blob shadows. Without one they lie at their object's height.
+    void SetGroundProbe(std::function<std::optional<float>(const Vector3&)> probe) {
+        _groundProbe = std::move(probe);
+    }
+    bool HasGroundProbe() const { return static_cast<bool>(_groundProbe); }
+    std::optional<float> ProbeGround(const Vector3& from) const;
+
+    // ---- Shared resources -----------------------------------------------------------------------
+    /// A registered texture, else a procedural one (Texture::Named, made once), else nullptr.
+    std::shared_ptr<Texture> FindTexture(const std::string& name);
+    void RegisterTexture(const std::string& name, std::shared_ptr<Texture> texture);
+    /// The mesh of a description, built once per distinct description; nullptr for an unknown shape.
+    std::shared_ptr<Mesh> SharedMesh(const MeshDescription& description);
+    /// The material of an inline description, made once per distinct key.
+    std::shared_ptr<Material> SharedInlineMaterial(const InlineMaterialKey& key);
+    /// A new material from an inline description.
+    static std::shared_ptr<Material> MakeInlineMaterial(const InlineMaterialKey& key);
+    /// Adds a shader by name with GLSL bodies that the renderer completes with its version
+    /// header and common declarations (see Shaders.h). Replaces one of the same name.
+    void RegisterShader(const std::string& name, std::string vertexBody, std::string fragmentBody);
+
+    // ---- Overlays -------------------------------------------------------------------------------
+    /// draw is called every rendered frame after the 3D scene, lower order first; it stops when
+    /// the subscription is disposed.
+    Subscription AddOverlay(int order, std::function<void(OverlayPainter&)> draw);
+
+    // ---- Frame ----------------------------------------------------------------------------------
+    /// What camera would draw this frame, sorted (CPU only; works headless).
+    void BuildQueue(const Camera& camera, RenderQueue& queue);
+    /// Writes the next rendered frame to a PNG at path (F12 writes screenshot-<frame>.png into
+    /// the current directory). Headless there is no frame: logged and dropped at the next Render.
+    void RequestScreenshot(std::string path);
+    bool ScreenshotPending() const { return !_screenshotPath.empty(); }
+    const RenderStats& LastFrameStats() const { return _stats; }
+
+    void Render() override;
+
+private:
+    struct Overlay {
+        int order;
+        uint64_t id;
+        std::function<void(OverlayPainter&)> draw;
+    };
+    struct ShaderSource {
+        std::string vertex;
+        std::string fragment;
+    };
+
+    bool _headless = true;
+    bool _windowFailed = false;
+    std::unique_ptr<GlBackend> _gl;
+    std::vector<Camera*> _cameras;
+    std::vector<Light*> _lights;
+    std::vector<Renderer*> _renderers;
+    Color _defaultAmbient{0.5f, 0.5f, 0.55f, 1};
+    std::function<std::optional<float>(const Vector3&)> _groundProbe;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
+    std::map<std::string, std::shared_ptr<Mesh>, std::less<>> _meshes;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> _inlineMaterials;
+    std::map<std::string, ShaderSource, std::less<>> _shaders;
+    std::shared_ptr<std::vector<Overlay>> _overlays;
+    uint64_t _nextOverlayId = 1;
+    std::string _screenshotPath;
+    RenderStats _stats;
+    RenderQueue _queue;  ///< Reused every frame.
+};
+
+}  // namespace eng

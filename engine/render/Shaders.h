@@ -1,0 +1,35 @@
+// GLSL sources of the built-in shaders. Every program is one body shared by
+// desktop GL 3.3 core and OpenGL ES 3.0: Compose() puts the version header of
+// the context and the common declarations in front of it.
+//
+// What a shader body can use (all declared by the common part):
+//   vertex inputs   a_position, a_normal, a_uv, a_color (locations 0..3);
+//   engine uniforms u_model, u_viewProj, u_normalMatrix (mat4), u_useVertexColor,
+//                   u_lightDir (towards the light), u_lightColor, u_ambient, _Time
+//                   (t / 20, t, 2t, 3t in game seconds);
+//   material        _Color, _MainTex with _MainTex_ST (scale xy, offset zw); any other uniform
+//                   named like a material property (float, vec3/vec4 colour or vector,
+//                   sampler2D texture) receives it, 0 when the material lacks it;
+//   varyings        v_worldPos, v_normal, v_uv (ST applied), v_color (vertex colour or white);
+//   fragment output o_color.
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+struct Shaders {
+    enum class Stage { Vertex, Fragment };
+
+    /// The full source of one stage for the context: es selects "#version 300 es"; without
+    /// common the body declares everything itself (the overlay shader).
+    static std::string Compose(Stage stage, const std::string& body, bool es, bool common = true);
+
+    static const char* const kStandardVertex;  ///< Transforms, passes the varyings on.
+    static const char* const kLitFragment;     ///< Directional light (wrapped Lambert) plus ambient.
+    static const char* const kUnlitFragment;   ///< Colour * texture * vertex colour.
+    static const char* const kOverlayVertex;   ///< Pixel-space 2D (own inputs, not the common ones).
+    static const char* const kOverlayFragment;
+};
+
+}  // namespace eng
