@@ -1,20 +1,23 @@
 #include "apps/pathstrike/PathstrikeApp.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <memory>
 #include <thread>
 
 #include "apps/pathstrike/Presentation.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Trace.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/spline/SplineTypes.h"
 #include "engine/storage/DataDirectory.h"
@@ -37,8 +40,12 @@ void RequestStop(int) {
 
 // Every engine module's component types, so scenes and templates can name them.
 void RegisterEngineTypes() {
+    eng::RegisterAnimTypes();
     eng::RegisterAssetTypes();
+    eng::RegisterAudioTypes();
     eng::RegisterCameraTypes();
+    eng::RegisterNavTypes();
+    eng::RegisterPhysicsTypes();
     eng::RegisterRenderTypes();
     eng::RegisterSplineTypes();
     eng::RegisterTweenTypes();
@@ -89,6 +96,11 @@ int PathstrikeApp::Run() {
     RegisterEngineTypes();
     auto& assetDatabase = engine->GetSystem<eng::AssetDatabase>();
     assetDatabase.SetRoot(*assets);
+    // Templates name layers ("layer": "Enemy") from the physics layer table.
+    assetDatabase.SetLayerResolver([](std::string_view name) -> std::optional<int> {
+        const int layer = eng::PhysicsLayers::NameToLayer(name);
+        return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
+    });
     // Without its first scene the game has nothing to run; the error names the file.
     const bool loaded = eng::SceneManager::LoadScene(*engine, assetDatabase, kFirstScene);
     if (loaded) {
