@@ -1,0 +1,194 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+AudioSystem::AudioSystem() {
+    const Engine* engine = Engine::Current();
+    if (!engine || engine->Headless()) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("Audio: no audio subsystem (") + SDL_GetError() +
+                     "); sounds are mixed but not heard");
+        return;
+    }
+    _subsystemStarted = true;
+    SDL_AudioSpec want{};
+    want.freq = kDefaultRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kChannels;
+    want.samples = 1024;
+    want.callback = &AudioSystem::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (_device == 0) {
+        Log::Warning(std::string("Audio: no output device (") + SDL_GetError() +
+                     "); sounds are mixed but not heard");
+        return;
+    }
+    _rate = have.freq;
+    SDL_PauseAudioDevice(_device, 0);
+}
+
+AudioSystem::~AudioSystem() {
+    if (_device != 0) SDL_CloseAudioDevice(_device);  // waits for a running callback
+    if (_subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioSystem::Callback(void* self, std::uint8_t* stream, int bytes) {
+    auto* system = static_cast<AudioSystem*>(self);
+    const int frames = bytes / static_cast<int>(sizeof(float) * kChannels);
+    system->MixInto(reinterpret_cast<float*>(stream), frames);
+}
+
+bool AudioSystem::SetFloat(std::string_view parameter, float decibels) {
+    std::lock_guard lock(_mutex);
+    if (_mixer.SetFloat(parameter, decibels)) return true;
+    Log::Warning("AudioMixer: no exposed parameter '" + std::string(parameter) +
+                 "' (or the value is not a number)");
+    return false;
+}
+
+bool AudioSystem::GetFloat(std::string_view parameter, float& decibels) const {
+    std::lock_guard lock(_mutex);
+    return _mixer.GetFloat(parameter, decibels);
+}
+
+void AudioSystem::SetVolumeDb(AudioGroup group, float decibels) {
+    std::lock_guard lock(_mutex);
+    _mixer.SetVolumeDb(group, decibels);
+}
+
+AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayParams& params) {
+    if (clip.SampleCount() == 0) return 0;
+    std::lock_guard lock(_mutex);
+    Voice v;
+    v.id = _nextId++;
+    v.owner = params.owner;
+    v.samples = clip.SharedSamples();
+    v.position = 0;
+    v.clipRate = clip.SampleRate();
+    v.pitch = params.pitch > 0 && std::isfinite(params.pitch) ? params.pitch : 1.0f;
+    v.step = static_cast<double>(v.pitch) * v.clipRate / _rate;
+    v.volume = std::max(0.0f, std::isfinite(params.volume) ? params.volume : 0.0f);
+    v.loop = params.loop;
+    v.group = params.group;
+    _voices.push_back(std::move(v));
+    return _voices.back().id;
+}
+
+AudioSystem::Voice* AudioSystem::FindLocked(VoiceId voice) {
+    for (Voice& v : _voices) {
+        if (v.id == voice) return &v;
+    }
+    return nullptr;
+}
+
+void AudioSystem::Stop(VoiceId voice) {
+    std::lock_guard lock(_mutex);
+    std::erase_if(_voices, [voice](const Voice& v) { return v.id == voice; });
+}
+
+void AudioSystem::StopOwner(std::uint64_t owner) {
+    std::lock_guard lock(_mutex);
+    std::erase_if(_voices, [owner](const Voice& v) { return v.owner == owner; });
+}
+
+void AudioSystem::StopAll() {
+    std::lock_guard lock(_mutex);
+    _voices.clear();
+}
+
+bool AudioSystem::IsPlaying(VoiceId voice) const {
+    std::lock_guard lock(_mutex);
+    return std::any_of(_voices.begin(), _voices.end(), [voice](const Voice& v) { return v.id == voice; });
+}
+
+void AudioSystem::SetVolume(VoiceId voice, float volume) {
+    std::lock_guard lock(_mutex);
+    if (Voice* v = FindLocked(voice)) v->volume = std::max(0.0f, std::isfinite(volume) ? volume : 0.0f);
+}
+
+void AudioSystem::SetPitch(VoiceId voice, float pitch) {
+    if (!(pitch > 0) || !std::isfinite(pitch)) return;
+    std::lock_guard lock(_mutex);
+    if (Voice* v = FindLocked(voice)) {
+        v->pitch = pitch;
+        v->step = static_cast<double>(pitch) * v->clipRate / _rate;
+    }
+}
+
+void AudioSystem::SetLoop(VoiceId voice, bool loop) {
+    std::lock_guard lock(_mutex);
+    if (Voice* v = FindLocked(voice)) v->loop = loop;
+}
+
+int AudioSystem::ActiveVoiceCount() const {
+    std::lock_guard lock(_mutex);
+    return static_cast<int>(_voices.size());
+}
+
+void AudioSystem::MixInto(float* out, int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(_mutex);
+    MixLocked(out, frames);
+}
+
+void AudioSystem::MixLocked(float* out, int frames) {
+    if (out) std::fill(out, out + static_cast<std::size_t>(frames) * kChannels, 0.0f);
+    for (Voice& v : _voices) {
+        const std::vector<float>& s = *v.samples;
+        const auto length = static_cast<double>(s.size());
+        const float gain = v.volume * _mixer.EffectiveGain(v.group);
+        if (!out || gain <= 0) {
+            v.position += v.step * frames;  // nothing to hear: only time passes
+            if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
+            continue;
+        }
+        for (int f = 0; f < frames; ++f) {
+            if (v.position >= length) {
+                if (!v.loop) break;
+                v.position = std::fmod(v.position, length);
+            }
+            // Linear interpolation between neighbouring samples (wrapping for loops).
+            const auto i = static_cast<std::size_t>(v.position);
+            const auto frac = static_cast<float>(v.position - static_cast<double>(i));
+            const std::size_t next = i + 1 < s.size() ? i + 1 : (v.loop ? 0 : i);
+            const float sample = (s[i] + (s[next] - s[i]) * frac) * gain;
+            out[static_cast<std::size_t>(f) * kChannels] += sample;
+            out[static_cast<std::size_t>(f) * kChannels + 1] += sample;
+            v.position += v.step;
+        }
+        if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
+    }
+    std::erase_if(_voices, [](const Voice& v) {
+        return !v.loop && v.position >= static_cast<double>(v.samples->size());
+    });
+    if (out) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * kChannels; ++i)
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+}
+
+void AudioSystem::AfterUpdate() {
+    if (HasDevice()) return;
+    // Without a device nothing pulls samples: advance the voices by the frame's time so that
+    // one-shots end and IsPlaying stays truthful.
+    _pendingFrames += static_cast<double>(Time::UnscaledDeltaTime()) * _rate;
+    const auto frames = static_cast<int>(_pendingFrames);
+    if (frames <= 0) return;
+    _pendingFrames -= frames;
+    std::lock_guard lock(_mutex);
+    MixLocked(nullptr, frames);
+}
+
+}  // namespace eng
