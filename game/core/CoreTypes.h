@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Session, persistent model, progression configuration, pools and helpers.
+void RegisterCoreTypes();
+
+}  // namespace game

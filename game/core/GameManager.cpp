@@ -1,0 +1,479 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/diagnostics/Trace.h"
+#include "engine/math/Mathf.h"
+#include "engine/rx/Scheduler.h"
+#include "game/core/BeaconGameConfig.h"
+#include "game/core/GameModel.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/MonetizationManager.h"
+#include "game/ui/FadeScreen.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+namespace {
+
+const GameManagerConfig& DefaultConfig() {
+    static const GameManagerConfig config;
+    return config;
+}
+const GameLogsConfig& DefaultLogsConfig() {
+    static const GameLogsConfig config;
+    return config;
+}
+
+GameModel& Model() {
+    GameModel* model = GameModel::Instance();
+    if (!model) {
+        // The model comes first in every scene that has a session; without one
+        // the counters live in a model of their own so nothing crashes.
+        static GameModel* fallback = nullptr;
+        eng::Log::Error("GameManager: no GameModel in the scene");
+        if (!fallback) fallback = eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
+        return *fallback;
+    }
+    return *model;
+}
+
+void TraceLevel(std::string_view event, const LevelData& data) {
+    eng::Trace::Record(event, {{"level", data.LevelNum}, {"chunk", data.LevelName}});
+}
+
+}  // namespace
+
+const GameManagerConfig& GameManager::Config() const {
+    return _config ? *_config : DefaultConfig();
+}
+const GameLogsConfig& GameManager::LogsConfig() const {
+    return _logsConfig ? *_logsConfig : DefaultLogsConfig();
+}
+
+void GameManager::Reflect(eng::Fields& f) {
+    f("Config", _config);
+    f("LogsConfig", _logsConfig);
+}
+
+void GameManager::OnCreate() {
+    SetGameState(GameStates::Init);
+    eng::Time::SetTargetFrameRate(60);
+    if (_config) _config->SetSettingPresetId(GameManagerConfig::SettingPresetIdDefault());
+    _analytics.Reset(AnalyticsManager::Instance());
+    _monetization.Reset(MonetizationManager::Instance());
+
+    _levelStarted
+        .Subscribe([this](const LevelData& data) {
+            TraceLevel("level_started", data);
+            if (auto* analytics = _analytics.Get())
+                analytics->TrackLevelStarted(data.LevelNum, data.LevelName);
+            if (auto* monetization = _monetization.Get()) {
+                monetization->OnGameLevelStarted(Model().GetIntParam(GameParams::LevelsCompletedAll).Value());
+            }
+        })
+        .AddTo(_managerSubscriptions);
+    _levelCompleted
+        .Subscribe([this](const LevelData& data) {
+            TraceLevel("level_completed", data);
+            if (auto* analytics = _analytics.Get())
+                analytics->TrackLevelCompleted(data.LevelNum, data.LevelName);
+        })
+        .AddTo(_managerSubscriptions);
+    _levelFailed
+        .Subscribe([this](const LevelData& data) {
+            TraceLevel("level_failed", data);
+            if (auto* analytics = _analytics.Get())
+                analytics->TrackLevelFailed(data.LevelNum, data.LevelName);
+        })
+        .AddTo(_managerSubscriptions);
+    _gameStateChanged.Subscribe([this](const GameStates& state) { OnGameStateChanged(state); })
+        .AddTo(_managerSubscriptions);
+    Model()
+        .GetIntParam(GameParams::CurrentEnvironmentType)
+        .Subscribe([this](const int& environment) { UpdateStopDepth(environment); })
+        .AddTo(_managerSubscriptions);
+    _levelCleared
+        .Subscribe([this](const bool& cleared) {
+            if (cleared) CompleteStage(true);
+        })
+        .AddTo(_managerSubscriptions);
+
+    Model().SetBoolParam(GameParams::RunAndFireEnabled, Config().RunAndFireEnabled);
+    Model().SetBoolParam(GameParams::SlowMotionEnabled, Config().SlowMotionEnabled);
+    Model().SetBoolParam(GameParams::ActionCameraEnabled, GameManagerConfig::IsActionCameraEnabled());
+}
+
+void GameManager::OnStart() {
+    if (Config().RollBackStagesOnFail) Model().SetIntParam(GameParams::CurrentStageNum, 0);
+    Model().SetBoolParam(GameParams::BloodEnabled, GameManagerConfig::IsBloodEnabled());
+    SetGameState(GameStates::MainMenu);
+}
+
+void GameManager::OnDestroy() {
+    _delayedTransition.Dispose();
+    _speedUpRoutine.Dispose();
+    _chunkSubscriptions.Clear();
+    _managerSubscriptions.Clear();
+    Singleton<GameManager>::OnDestroy();
+}
+
+void GameManager::SetGameState(GameStates gameState) {
+    if (_gameState.Value() == gameState) return;
+    eng::Trace::Record("state", {{"value", std::string(GameStateName(gameState))}});
+    _gameState.SetValue(gameState);
+    _gameStateChanged.Publish(gameState);
+}
+
+void GameManager::StartDelayedTransition(double seconds, std::function<void()> action) {
+    _delayedTransition = eng::Scheduler::Current().After(seconds, std::move(action));
+}
+
+void GameManager::OnGameStateChanged(GameStates state) {
+    CancelDelayedTransition();
+    _speedUpRoutine.Dispose();
+    if (state != GameStates::Game) {
+        // A finger still down when play ends must not keep the game fast later.
+        _speedUp = false;
+        _prevTouch = false;
+    }
+    const auto& result = _levelFinishResult.Value();
+    const bool isWin = result.has_value() && result->ResultType == LevelResultTypes::Win;
+
+    switch (state) {
+        case GameStates::MainMenu:
+            CleanupGame();
+            break;
+        case GameStates::LevelStart:
+            SetTimeScale(1);
+            _playerSpawned.Publish(_player.Value());
+            _levelStarted.Publish(
+                LevelData{Model().GetIntParam(GameParams::GameProgress).Value(), CurrentChunkName()});
+            FadeOut(0.5f, [this] { SetGameState(GameStates::StageStart); });
+            break;
+        case GameStates::StageStart: {
+            _playerSpawned.Publish(_player.Value());
+            const float duration = Config().StageStartDuration;
+            StartDelayedTransition(duration, [this] {
+                eng::Routine corr =
+                    TimeScaleCorr(Config().StageStartDuration, Config().StageStartTimeScaleCurve);
+                _delayedTransition = eng::Scheduler::Current().Start(std::move(corr));
+            });
+            break;
+        }
+        case GameStates::Game:
+            _playTime.SetValue(0);
+            _playTimeAccumulator = 0;
+            break;
+        case GameStates::StageEnd:
+            SetGameState(GameStates::StageComplete);
+            break;
+        case GameStates::StageComplete:
+            Model().SetIntParam(GameParams::ChunksCompletedAll,
+                                Model().GetIntParam(GameParams::ChunksCompletedAll).Value() + 1);
+            if (Config().StageCompleteDuration > 0) {
+                StartDelayedTransition(Config().StageCompleteDuration,
+                                       [this] { SetGameState(GameStates::LevelEnd); });
+            } else {
+                SetGameState(GameStates::LevelEnd);
+            }
+            break;
+        case GameStates::LevelEnd: {
+            const LevelData data{Model().GetIntParam(GameParams::GameProgress).Value(), CurrentChunkName()};
+            if (isWin) {
+                AddLevelCompleted();
+                _levelCompleted.Publish(data);
+                SwitchToNextProgress();
+            } else {
+                _levelFailed.Publish(data);
+            }
+            StartDelayedTransition(Config().LevelEndDuration, [this, isWin] { RunResultStep(isWin); });
+            break;
+        }
+        case GameStates::Draw:
+        case GameStates::LevelResult:
+        case GameStates::None:
+        case GameStates::Init:
+            break;
+    }
+}
+
+eng::Routine GameManager::TimeScaleCorr(float realtimeDuration, eng::Curve curve) {
+    float elapsed = 0;
+    while (elapsed < realtimeDuration) {
+        SetTimeScale(curve.Evaluate(elapsed / realtimeDuration));
+        elapsed += eng::Time::UnscaledDeltaTime();
+        co_await eng::WaitFrames(1);
+    }
+    SetTimeScale(curve.Evaluate(1));
+    SetGameState(GameStates::Draw);
+}
+
+void GameManager::RunResultStep(bool isWin) {
+    SetGameState(GameStates::LevelResult);
+    if (!isWin && Config().AutoRestartOnFail) {
+        CancelDelayedTransition();
+        StartDelayedTransition(Config().ResultScreenFailAutoDuration, [this] { ContinuePlay(); });
+    }
+}
+
+void GameManager::FadeIn(float duration, std::function<void()> onComplete) {
+    UIManager* ui = UIManager::Instance();
+    FadeScreen* fade = ui ? ui->GetFadeScreen() : nullptr;
+    if (!fade) {
+        // The session moves on only when a fade completes; without a fade screen it completes at once.
+        eng::Log::Error("GameManager: no FadeScreen in the scene; the fade completes at once");
+        if (onComplete) onComplete();
+        return;
+    }
+    fade->ScreenFadeIn(std::move(onComplete), duration);
+}
+
+void GameManager::FadeOut(float duration, std::function<void()> onComplete) {
+    UIManager* ui = UIManager::Instance();
+    FadeScreen* fade = ui ? ui->GetFadeScreen() : nullptr;
+    if (!fade) {
+        eng::Log::Error("GameManager: no FadeScreen in the scene; the fade completes at once");
+        if (onComplete) onComplete();
+        return;
+    }
+    fade->ScreenFadeOut(std::move(onComplete), duration);
+}
+
+bool GameManager::InterstitialAvailable() const {
+    MonetizationManager* monetization = _monetization.Get();
+    return monetization &&
+           monetization->IsInterstitialIsAvailable(MonetizationManager::AdsPlaces::IntLevelResult);
+}
+
+void GameManager::ShowInterstitialOr(std::function<void()> continuation) {
+    if (InterstitialAvailable()) {
+        _monetization->ShowInterstitial(MonetizationManager::AdsPlaces::IntLevelResult,
+                                        std::move(continuation));
+    } else {
+        continuation();
+    }
+}
+
+void GameManager::StartPlay(std::function<void()> onFadeAction) {
+    const GameStates state = _gameState.Value();
+    if (state != GameStates::MainMenu && state != GameStates::LevelResult) return;
+    if (_transitionPending) return;  // a second tap while the first transition runs
+    _transitionPending = true;
+    _levelCleared.SetValue(false);
+    FadeIn(0.2f, [this, action = std::move(onFadeAction)] {
+        _transitionPending = false;
+        if (action) action();
+        SetGameState(GameStates::LevelStart);
+    });
+}
+
+void GameManager::ContinuePlay() {
+    if (_transitionPending) return;
+    CancelDelayedTransition();
+    _transitionPending = true;
+    ShowInterstitialOr([this] {
+        _transitionPending = false;
+        StartPlay([this] { CleanupGame(); });
+    });
+}
+
+void GameManager::GoToMainMenu() {
+    if (_gameState.Value() == GameStates::MainMenu || _transitionPending) return;
+    _transitionPending = true;
+    _levelCleared.SetValue(false);
+    SetTimeScale(1);
+    auto menuAction = [this] {
+        _transitionPending = false;
+        SetTimeScale(1);
+        SetGameState(GameStates::MainMenu);
+        FadeOut(0.5f, nullptr);
+    };
+    FadeIn(0.2f, [this, menuAction] {
+        if (!InterstitialAvailable()) {
+            menuAction();
+            return;
+        }
+        FadeIn(0.2f, [this, menuAction] {
+            SetTimeScale(0);
+            _monetization->ShowInterstitial(MonetizationManager::AdsPlaces::IntLevelResult, menuAction);
+        });
+    });
+}
+
+void GameManager::OnDrawComplete() {
+    if (_gameState.Value() == GameStates::Draw) SetGameState(GameStates::Game);
+    SetTimeScale(Config().GameTimeScaleDefault);
+}
+
+void GameManager::CompleteStage(bool isWin) {
+    if (_gameState.Value() != GameStates::Game) return;
+    _levelFinishResult.SetValue(LevelFinishResult(isWin ? LevelResultTypes::Win : LevelResultTypes::Lose,
+                                                  Model().GetIntParam(GameParams::CurrentWorldNum).Value(),
+                                                  Model().GetIntParam(GameParams::CurrentLevelNum).Value(),
+                                                  0));
+    SetGameState(GameStates::StageEnd);
+    if (isWin) {
+        _deathPos.SetValue(std::nullopt);
+        _levelCleared.SetValue(false);
+    }
+}
+
+void GameManager::OnPlayerDeath(const eng::Vector3& deathPos) {
+    (void)deathPos;  // kept relative to the chunk once chunks exist
+    CompleteStage(false);
+}
+
+void GameManager::RegisterTimeScaleAffector(eng::Transform* affector) {
+    const GameStates state = _gameState.Value();
+    if (!affector || (state != GameStates::StageStart && state != GameStates::Game)) return;
+    for (const auto& existing : _timeScaleAffectors) {
+        if (existing.Get() == affector) return;
+    }
+    _timeScaleAffectors.emplace_back(affector);
+}
+
+void GameManager::UnRegisterTimeScaleAffector(eng::Transform* affector) {
+    std::erase_if(_timeScaleAffectors,
+                  [&](const eng::Ref<eng::Transform>& t) { return t.Get() == affector; });
+}
+
+void GameManager::OnTouchesChanged(bool hasTouches) {
+    _hasTouches = hasTouches;
+    if (_gameState.Value() != GameStates::Game) return;
+    if (hasTouches) {
+        if (!_prevTouch) {
+            _speedUp = true;
+            _speedUpRoutine = eng::Scheduler::Current().EveryUpdate([this] { SpeedUpStep(); });
+        }
+    } else {
+        _speedUp = false;
+    }
+    _prevTouch = hasTouches;
+}
+
+void GameManager::SpeedUpStep() {
+    const GameManagerConfig& config = Config();
+    const float accel = _hasTouches ? config.GameTimeScaleUpAccel : config.GameTimeScaleDownAccel;
+    _gameSpeedFactor.SetValue(
+        eng::Mathf::Clamp01(_gameSpeedFactor.Value() + accel * eng::Time::UnscaledDeltaTime()));
+    const eng::Curve& curve = _hasTouches ? config.GameTimeScaleUpCurve : config.GameTimeScaleDownCurve;
+    const float blend = curve.Evaluate(_gameSpeedFactor.Value());
+    SetTimeScale(eng::Mathf::Lerp(eng::Time::TimeScale(), config.GameTimeScaleMax, blend));
+}
+
+void GameManager::LateUpdate() {
+    const GameStates state = _gameState.Value();
+    if (state == GameStates::Game) {
+        _playTimeAccumulator += eng::Time::DeltaTime();
+        if (_playTimeAccumulator >= 1) {
+            _playTimeAccumulator = 0;
+            _playTime.SetValue(_playTime.Value() + 1);
+        }
+    }
+    const bool affected = state == GameStates::Game || state == GameStates::LevelEnd ||
+                          state == GameStates::LevelResult || state == GameStates::StageEnd;
+    if (affected && !_speedUp) SetTimeScale(CalculateTimeScaleAffectos());
+}
+
+float GameManager::CalculateTimeScaleAffectos() {
+    const GameManagerConfig& config = Config();
+    float minimum = 1;
+    const eng::Vector3 focus = GetGameFocusPosition();
+    for (const auto& affector : _timeScaleAffectors) {
+        const eng::Transform* t = affector.Get();
+        if (!t) continue;
+        const float d = eng::Vector3::Distance(focus, t->Position());
+        const float k = config.GameTimeScaleMaxAffectorDistance > 0
+                            ? eng::Mathf::Clamp01(d / config.GameTimeScaleMaxAffectorDistance)
+                            : 1.f;
+        const float v = eng::Mathf::Lerp(config.GameTimeScaleMin, config.GameTimeScaleMax,
+                                         config.GameTimeAutoScaleCurve.Evaluate(k));
+        minimum = std::min(minimum, v);
+    }
+    const float current = eng::Time::TimeScale();
+    if (minimum > current) {
+        return eng::Mathf::SmoothDamp(current, config.GameTimeScaleDefault, _timeScaleRestoreVelocity,
+                                      config.GameTimeScaleRestoringTime, eng::Time::DeltaTime());
+    }
+    return minimum;
+}
+
+void GameManager::SetTimeScale(float timeScale) {
+    _gameTimeScale.SetValue(timeScale);
+    eng::Time::SetTimeScale(timeScale);
+    eng::Time::SetFixedDeltaTime(
+        std::clamp(GameModel::DefaultFixedTimeStamp * timeScale, 0.005f, GameModel::DefaultFixedTimeStamp));
+}
+
+eng::Vector3 GameManager::GetGameFocusPosition() {
+    return _gameFocusPosition;
+}
+
+void GameManager::AddSoft(int softCount) {
+    Model().SetIntParam(GameParams::SoftCount,
+                        std::max(0, Model().GetIntParam(GameParams::SoftCount).Value() + softCount));
+}
+
+void GameManager::AddSessionSoft(int softCount) {
+    Model().SetIntParam(GameParams::SoftSessionCount,
+                        std::max(0, Model().GetIntParam(GameParams::SoftSessionCount).Value() + softCount));
+}
+
+void GameManager::CollectSessionSoft(int collectCount) {
+    const int session = Model().GetIntParam(GameParams::SoftSessionCount).Value();
+    if (session < collectCount) return;
+    AddSoft(collectCount);
+    Model().SetIntParam(GameParams::SoftSessionCount, session - collectCount);
+}
+
+void GameManager::CollectAllSessionSoft() {
+    const int session = Model().GetIntParam(GameParams::SoftSessionCount).Value();
+    if (session <= 0) return;
+    AddSoft(session);
+    Model().SetIntParam(GameParams::SoftSessionCount, 0);
+}
+
+void GameManager::AddKeys(int keysCount) {
+    Model().SetIntParam(GameParams::KeysCount,
+                        std::max(0, Model().GetIntParam(GameParams::KeysCount).Value() + keysCount));
+}
+
+void GameManager::SpendKeys(int keysCount) {
+    const int keys = Model().GetIntParam(GameParams::KeysCount).Value();
+    if (keys >= keysCount) Model().SetIntParam(GameParams::KeysCount, keys - keysCount);
+}
+
+void GameManager::AddLevelCompleted() {
+    Model().SetIntParam(GameParams::LevelsCompletedAll,
+                        Model().GetIntParam(GameParams::LevelsCompletedAll).Value() + 1);
+}
+
+void GameManager::SwitchToNextProgress() {
+    Model().SetIntParam(GameParams::GameProgress, Model().GetIntParam(GameParams::GameProgress).Value() + 1);
+}
+
+void GameManager::UpdateStopDepth(int environment) {
+    for (const RagdollDepthSettings& s : Config().RagdollDepthSettingsList) {
+        if (s.Environment == environment) _stopDepth.SetValue(s.StopDepth);
+    }
+}
+
+void GameManager::CleanupGame() {
+    SetTimeScale(1);
+    _prevChunkPos = eng::Vector3::Zero();
+    CleanupCurrentChunk();
+}
+
+void GameManager::CleanupCurrentChunk() {
+    _chunkSubscriptions.Clear();
+}
+
+std::string GameManager::CurrentChunkName() const {
+    return {};
+}
+
+}  // namespace game

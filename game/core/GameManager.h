@@ -1,0 +1,148 @@
+// The one controller of a game run: the run state machine, the pending timed
+// transitions, the game time scale, the current player and chunk, and the
+// small currency and counter operations that other parts call. Other parts
+// change the state only through the operations below; they observe GameState
+// or the state-change stream. The manager subscribes to its own stream first,
+// so its entry actions run before anyone else hears of a change.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/AssetRef.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/rx/EventStream.h"
+#include "engine/rx/ObservableValue.h"
+#include "engine/rx/SubscriptionGroup.h"
+#include "game/core/GameManagerConfig.h"
+#include "game/core/GameStates.h"
+#include "game/core/Singleton.h"
+#include "game/ui/LevelFinishResult.h"
+
+namespace game {
+
+class AnalyticsManager;
+class Chunk;
+class MonetizationManager;
+class Player;
+
+class GameManager : public Singleton<GameManager> {
+public:
+    /// After the persistent model, before everything else.
+    int ExecutionOrder() const override { return -900; }
+    void OnCreate() override;
+    void OnStart() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void Reflect(eng::Fields& f) override;
+
+    // Queries
+    const GameManagerConfig& Config() const;
+    const GameLogsConfig& LogsConfig() const;
+    const eng::ReadOnlyObservableValue<GameStates>& GameState() const { return _gameState; }
+    const eng::EventStream<GameStates>& GameStateChangedAsObservable() const { return _gameStateChanged; }
+    const eng::ReadOnlyObservableValue<Player*>& CurrentPlayer() const { return _player; }
+    const eng::ReadOnlyObservableValue<Chunk*>& CurrentChunk() const { return _chunk; }
+    const eng::ReadOnlyObservableValue<float>& StopDepth() const { return _stopDepth; }
+    const eng::ReadOnlyObservableValue<std::optional<LevelFinishResult>>& LevelFinishResultValue() const {
+        return _levelFinishResult;
+    }
+    const eng::ReadOnlyObservableValue<std::optional<eng::Vector3>>& DeathPos() const { return _deathPos; }
+    const eng::ReadOnlyObservableValue<int>& PlayTime() const { return _playTime; }
+    const eng::ReadOnlyObservableValue<bool>& LevelCleared() const { return _levelCleared; }
+    const eng::ReadOnlyObservableValue<float>& GameSpeedFactor() const { return _gameSpeedFactor; }
+    const eng::ReadOnlyObservableValue<float>& GameTimeScale() const { return _gameTimeScale; }
+    const eng::EventStream<LevelData>& OnLevelStartedAsObservable() const { return _levelStarted; }
+    const eng::EventStream<LevelData>& OnLevelFailedAsObservable() const { return _levelFailed; }
+    const eng::EventStream<LevelData>& OnLevelCompletedAsObservable() const { return _levelCompleted; }
+    const eng::EventStream<Player*>& OnPlayerSpawnedAsObservable() const { return _playerSpawned; }
+    const eng::EventStream<Player*>& OnPlayerRemovedAsObservable() const { return _playerRemoved; }
+    /// True while a StartPlay, ContinuePlay or GoToMainMenu transition waits for its fade or ad.
+    bool TransitionPending() const { return _transitionPending; }
+
+    // Operations
+    void SetGameState(GameStates gameState);
+    void StartPlay(std::function<void()> onFadeAction = nullptr);
+    void ContinuePlay();
+    void GoToMainMenu();
+    void OnDrawComplete();
+    void CompleteStage(bool isWin);
+    void OnPlayerDeath(const eng::Vector3& deathPos);
+    void RegisterTimeScaleAffector(eng::Transform* affector);
+    void UnRegisterTimeScaleAffector(eng::Transform* affector);
+    /// Touch presence from the input manager: holding a finger during play speeds the game up.
+    void OnTouchesChanged(bool hasTouches);
+
+    void AddSoft(int softCount);
+    void AddSessionSoft(int softCount);
+    void CollectSessionSoft(int collectCount);
+    void CollectAllSessionSoft();
+    void AddKeys(int keysCount);
+    void SpendKeys(int keysCount);
+    void AddLevelCompleted();
+    void SwitchToNextProgress();
+
+    void CleanupGame();
+    void CleanupCurrentChunk();
+    void SetTimeScale(float timeScale);
+    float CalculateTimeScaleAffectos();
+    eng::Vector3 GetGameFocusPosition();
+
+    /// The chunk name the level events carry ("" without a chunk).
+    std::string CurrentChunkName() const;
+
+private:
+    void OnGameStateChanged(GameStates state);
+    void StartDelayedTransition(double seconds, std::function<void()> action);
+    void CancelDelayedTransition() { _delayedTransition.Dispose(); }
+    void RunResultStep(bool isWin);
+    void FadeIn(float duration, std::function<void()> onComplete);
+    void FadeOut(float duration, std::function<void()> onComplete);
+    void ShowInterstitialOr(std::function<void()> continuation);
+    bool InterstitialAvailable() const;
+    eng::Routine TimeScaleCorr(float realtimeDuration, eng::Curve curve);
+    void SpeedUpStep();
+    void UpdateStopDepth(int environment);
+
+    eng::AssetRef<GameManagerConfig> _config;
+    eng::AssetRef<GameLogsConfig> _logsConfig;
+
+    eng::SubscriptionGroup _managerSubscriptions;
+    eng::SubscriptionGroup _chunkSubscriptions;
+    eng::ObservableValue<GameStates> _gameState{GameStates::None};
+    eng::EventStream<GameStates> _gameStateChanged;
+    eng::ObservableValue<Player*> _player{nullptr};
+    eng::ObservableValue<Chunk*> _chunk{nullptr};
+    eng::ObservableValue<float> _stopDepth{0};
+    eng::ObservableValue<std::optional<LevelFinishResult>> _levelFinishResult;
+    eng::EventStream<LevelData> _levelStarted;
+    eng::EventStream<LevelData> _levelFailed;
+    eng::EventStream<LevelData> _levelCompleted;
+    eng::ObservableValue<std::optional<eng::Vector3>> _deathPos;
+    eng::EventStream<Player*> _playerSpawned;
+    eng::EventStream<Player*> _playerRemoved;
+    eng::ObservableValue<int> _playTime{0};
+    float _playTimeAccumulator = 0;
+    bool _speedUp = false;
+    eng::Subscription _delayedTransition;
+    eng::Subscription _speedUpRoutine;
+    eng::ObservableValue<bool> _levelCleared{false};
+    eng::ObservableValue<float> _gameSpeedFactor{0};
+    eng::ObservableValue<float> _gameTimeScale{1};
+    std::vector<eng::Ref<eng::Transform>> _timeScaleAffectors;
+    eng::Vector3 _prevChunkPos = eng::Vector3::Zero();
+    bool _prevTouch = false;
+    bool _hasTouches = false;
+    eng::Vector3 _gameFocusPosition = eng::Vector3::Zero();
+    float _timeScaleRestoreVelocity = 0;
+    bool _transitionPending = false;
+    GameStates _lastTracedState = GameStates::None;
+
+    eng::Ref<AnalyticsManager> _analytics;
+    eng::Ref<MonetizationManager> _monetization;
+};
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// The configuration of a game run: which level comes at which progress, the
+// templates of the player, drop ship and start marker, the durations of the
+// session's state machine, the tuning of the game time scale and the setting
+// presets. A few switches defer to the remote configuration.
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/TextAsset.h"
+#include "engine/core/AssetRef.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Vector3.h"
+#include "engine/rx/ObservableValue.h"
+#include "game/core/LevelProgression.h"
+
+namespace game {
+
+struct GameManagerConfig {
+    bool RunAndFireEnabled = false;
+    bool FinalKillEventEnabled = false;
+    bool SlowMotionEnabled = false;
+    bool TargetLockEnabled = false;
+    bool RollBackStagesOnFail = false;
+    bool AutoRestartOnFail = true;
+    eng::AssetRef<eng::GameObject> PlayerTemplate;
+    eng::AssetRef<eng::GameObject> DropshipTemplate;
+    eng::AssetRef<eng::GameObject> StartPointTemplate;
+    std::vector<SettingPreset> _settingPresets;
+    std::vector<RagdollDepthSettings> RagdollDepthSettingsList;
+    eng::Color FadeColor = eng::Color::White();
+    eng::Curve StageStartTimeScaleCurve{{{0, 1, 0, 0}, {1, 0, 0, 0}}};
+    float LevelEndDuration = 1;              ///< Seconds (scaled) from LevelEnd to LevelResult.
+    float StageStartDuration = 1;            ///< Seconds (unscaled) of the stage-start curve.
+    float StageCompleteDuration = 0.5f;      ///< Seconds (scaled) from StageComplete to LevelEnd.
+    float ResultScreenFailAutoDuration = 1;  ///< Seconds (scaled) before a lost level continues by itself.
+    eng::Curve GameTimeAutoScaleCurve{{{0, 0, 0, 0}, {1, 1, 0, 0}}};
+    float GameTimeScaleMaxAffectorDistance = 7;
+    float GameTimeScaleDefault = 0.3f;
+    float GameTimeScaleMin = 0.3f;
+    float GameTimeScaleMax = 2;
+    float GameTimeScaleRestoringTime = 1;
+    eng::Curve GameTimeScaleUpCurve = eng::Curve::Linear(0, 0, 1, 1);
+    float GameTimeScaleUpAccel = 4;
+    eng::Curve GameTimeScaleDownCurve = eng::Curve::Linear(0, 0, 1, 1);
+    float GameTimeScaleDownAccel = -4;
+    int _activeLevelSet = 0;
+    std::vector<eng::AssetRef<LevelSet>> _levelSets;
+    eng::Vector3 DropShipSpawnOffset = eng::Vector3::Zero();
+
+    eng::ObservableValue<int> CurrentSettingPresetId{0};
+
+    // Switches of the remote configuration.
+    static int SettingPresetIdDefault();
+    static bool IsActionCameraEnabled();
+    static bool IsBloodEnabled();
+    static bool IsShopEnabled();
+    static int ShopSoftForAdsCount();
+
+    /// The set at _activeLevelSet, or the first when the index is past the list; nullptr without sets.
+    const LevelSet* GetCurrentLevelSet() const;
+    /// The level document for a progress value: tutorial levels, then levels,
+    /// then a level drawn by a generator seeded with the progress. nullptr when
+    /// the set has no levels.
+    const eng::TextAsset* GetChunkAssetByProgress(int curProgress) const;
+    int GetTotalUniqLevelsCount() const;
+
+    /// Applies a preset's environment and skins to the stored parameters; an
+    /// id outside the list is logged and changes nothing.
+    void SetSettingPresetId(int targetSettingsId);
+    int GetSettingsCount() const { return static_cast<int>(_settingPresets.size()); }
+    int SettingsCount() const { return GetSettingsCount() - 1; }
+
+    void Reflect(eng::Fields& f);
+};
+
+struct GameLogsConfig {
+    bool GameStatesLogEnabled = false;
+    bool AnalyticsLogEnabled = false;
+
+    void Reflect(eng::Fields& f) {
+        f("GameStatesLogEnabled", GameStatesLogEnabled);
+        f("AnalyticsLogEnabled", AnalyticsLogEnabled);
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Analytics, advertisements, sound and haptics.
+void RegisterServicesTypes();
+
+}  // namespace game

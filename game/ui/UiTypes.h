@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Screens, popups, the fade screen and the UI manager.
+void RegisterUiTypes();
+
+}  // namespace game
