@@ -146,6 +146,8 @@ void GameManager::OnGameStateChanged(GameStates state) {
     switch (state) {
         case GameStates::MainMenu:
             CleanupGame();
+            CreatePlayer();
+            PlacePlayerForMainMenu();
             break;
         case GameStates::LevelStart:
             SetTimeScale(1);
@@ -153,9 +155,11 @@ void GameManager::OnGameStateChanged(GameStates state) {
             _levelStarted.Publish(
                 LevelData{Model().GetIntParam(GameParams::GameProgress).Value(), CurrentChunkName()});
             FadeOut(0.5f, [this] { SetGameState(GameStates::StageStart); });
+            ShowStartMarkerAtChunkStart();
             break;
         case GameStates::StageStart: {
             _playerSpawned.Publish(_player.Value());
+            TurnPlayerForward();
             const float duration = Config().StageStartDuration;
             StartDelayedTransition(duration, [this] {
                 eng::Routine corr =
@@ -165,6 +169,8 @@ void GameManager::OnGameStateChanged(GameStates state) {
             break;
         }
         case GameStates::Game:
+            GivePlayerInputControl();
+            OnChunkPlayerEntering();
             _playTime.SetValue(0);
             _playTimeAccumulator = 0;
             break;
@@ -323,7 +329,7 @@ void GameManager::CompleteStage(bool isWin) {
 }
 
 void GameManager::OnPlayerDeath(const eng::Vector3& deathPos) {
-    (void)deathPos;  // kept relative to the chunk once chunks exist
+    if (auto relative = ChunkRelative(deathPos)) _deathPos.SetValue(relative);
     CompleteStage(false);
 }
 

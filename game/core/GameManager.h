@@ -94,6 +94,21 @@ public:
     /// The chunk name the level events carry ("" without a chunk).
     std::string CurrentChunkName() const;
 
+    // The chunk side of the session (GameManagerChunks.cpp).
+    void BuildChunkForCurrentProgress();
+    /// A world position relative to the current chunk's origin (unchanged without a chunk).
+    std::optional<eng::Vector3> ChunkRelative(const eng::Vector3& worldPos) const;
+    void OnChunkPlayerEntering();
+    void ShowStartMarkerAtChunkStart();
+
+    // The player side of the session (GameManagerPlayer.cpp).
+    void CreatePlayer();
+    void ReturnPlayerToPool();
+    void MovePlayerToChunkStartPos();
+    void PlacePlayerForMainMenu();
+    void TurnPlayerForward();
+    void GivePlayerInputControl();
+
 private:
     void OnGameStateChanged(GameStates state);
     void StartDelayedTransition(double seconds, std::function<void()> action);
