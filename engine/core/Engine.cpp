@@ -65,6 +65,13 @@ void Engine::ReplaceSceneAtEndOfFrame(std::string name, std::function<void(Scene
     _pendingSceneBuild = std::move(build);
 }
 
+template <class Call>
+void Engine::ForEachSystem(Call call) {
+    // By index: a system created during a phase (GetSystem from a hook) may grow the list.
+    for (size_t i = 0; i < _systems.size(); ++i)
+        call(*_systems[i].system);
+}
+
 template <class Hook>
 void Engine::ForEachStarted(Hook hook) {
     // A snapshot: hooks may add, remove or reorder objects. Pointers stay valid
@@ -102,8 +109,7 @@ void Engine::RunFixedSteps() {
         _time.fixedTime += _time.fixedDeltaTime;
         _time.inFixedStep = true;
         ForEachStarted([](Component& c) { c.FixedUpdate(); });
-        for (auto& entry : _systems)
-            entry.system->FixedStep(_time.fixedDeltaTime);
+        ForEachSystem([&](EngineSystem& s) { s.FixedStep(_time.fixedDeltaTime); });
         _time.inFixedStep = false;
     }
 }
@@ -112,23 +118,19 @@ void Engine::RunUpdates() {
     RunStarts();
     ForEachStarted([](Component& c) { c.Update(); });
     _scheduler.RunUpdatePhase();
-    for (auto& entry : _systems)
-        entry.system->AfterUpdate();
+    ForEachSystem([&](EngineSystem& s) { s.AfterUpdate(); });
 }
 
 void Engine::RunLateUpdates() {
     ForEachStarted([](Component& c) { c.LateUpdate(); });
     _scheduler.RunLatePhase();
-    for (auto& entry : _systems)
-        entry.system->AfterLateUpdate();
+    ForEachSystem([&](EngineSystem& s) { s.AfterLateUpdate(); });
 }
 
 void Engine::EndFrame() {
-    for (auto& entry : _systems)
-        entry.system->Rebuild();
+    ForEachSystem([&](EngineSystem& s) { s.Rebuild(); });
     if (!_options.headless) {
-        for (auto& entry : _systems)
-            entry.system->Render();
+        ForEachSystem([&](EngineSystem& s) { s.Render(); });
     }
     _scheduler.RunEndOfFrame();
     _frameEnd.Publish(Unit{});
@@ -138,8 +140,7 @@ void Engine::EndFrame() {
     if (_pendingSceneBuild) {
         auto build = std::move(_pendingSceneBuild);
         _pendingSceneBuild = nullptr;
-        for (auto& entry : _systems)
-            entry.system->SceneUnloading();
+        ForEachSystem([&](EngineSystem& s) { s.SceneUnloading(); });
         _scene->DestroyAll();
         _deferredObjects.clear();
         _deferredComponents.clear();
@@ -160,12 +161,10 @@ void Engine::StepFrame(float unscaledDeltaTime) {
     _time.realTime += raw;
     _scheduler.BeginFrame({_time.frameCount, _time.scaledTime, _time.unscaledTime, _time.realTime});
 
-    for (auto& entry : _systems)
-        entry.system->PlatformEvents();
+    ForEachSystem([&](EngineSystem& s) { s.PlatformEvents(); });
     RunFixedSteps();
     RunUpdates();
-    for (auto& entry : _systems)
-        entry.system->Animate();
+    ForEachSystem([&](EngineSystem& s) { s.Animate(); });
     RunLateUpdates();
     EndFrame();
 }

@@ -101,6 +101,8 @@ private:
     void RunLateUpdates();
     void EndFrame();
     void RunStarts();
+    template <class Call>
+    void ForEachSystem(Call call);
     template <class Hook>
     void ForEachStarted(Hook hook);
 
