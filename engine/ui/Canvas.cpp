@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -26,12 +27,18 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
 }
 
+void ArrangeGroups(GameObject& object) {
+    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
+        group->Arrange();
+}
+
 void SyncTree(GameObject& object, const Rect& parentRect) {
     for (const auto& child : object.Children()) {
         if (child->IsDestroyed() || !child->ActiveSelf()) continue;
         Rect rect;
         if (auto* rt = child->GetComponent<RectTransform>()) {
             rt->SyncWith(parentRect);
+            ArrangeGroups(*child);
             rect = rt->LocalRect();
         }
         SyncTree(*child, rect);
@@ -62,8 +69,11 @@ void Canvas::OnCreate() {
 void Canvas::OnEnable() {
     if (Engine* engine = Engine::Current()) {
         engine->GetSystem<EventSystem>();  // pointers reach the canvas without further set-up
-        engine->GetSystem<UiSystem>().Register(*this);
+        UiSystem& ui = engine->GetSystem<UiSystem>();
+        ui.Register(*this);
         _registered = true;
+        // Placed at once, so world positions below it are pixels before the next frame's layout.
+        if (IsRootCanvas()) Layout(ui.ScreenSize());
     }
 }
 
@@ -102,6 +112,7 @@ void Canvas::Layout(Vector2 screenSize) {
         rect.Sync();
         _size = rect.Size();
     }
+    ArrangeGroups(GameObject());
     SyncTree(GameObject(), rect.LocalRect());
 }
 

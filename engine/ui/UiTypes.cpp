@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -29,6 +30,7 @@ void RegisterUiTypes() {
     TypeRegistry::Component<Slider>("Slider");
     TypeRegistry::Component<ScrollRect>("ScrollRect");
     TypeRegistry::Component<EventTrigger>("EventTrigger");
+    TypeRegistry::Component<LayoutGroup>("LayoutGroup");
     // Bindable from authored events (a button's click list, animation events).
     TypeRegistry::Method<Button>("Press", &Button::Press);
     TypeRegistry::Method<Text>("SetText", &Text::SetText);

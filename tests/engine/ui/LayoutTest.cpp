@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace eng::test {
 namespace {
@@ -112,6 +113,47 @@ TEST_F(UiFixture, OffsetsAndStretchFollowTheParent) {
     panel.SetSizeDelta({800, 300});
     EXPECT_EQ(fill.Size(), Vector2(760, 240));
     EXPECT_NEAR(fill.ScreenRect().XMin(), 540 - 400 + 10, 0.01f);
+}
+
+TEST_F(UiFixture, LayoutGroupsStackActiveChildrenWithPaddingAndSpacing) {
+    GameObject* canvas = MakeCanvas();  // units are pixels
+    // A 500 x 600 column centred on the screen: x 290..790, y 660..1260.
+    RectTransform& column = AddRect(canvas, "Column", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 600});
+    auto* group = column.GameObject().AddComponent<LayoutGroup>();
+    group->SetPadding({10, 20, 30, 40});
+    group->SetSpacing(5);
+    RectTransform& a = AddRect(&column.GameObject(), "A", {1, 0}, {1, 0}, {77, 77}, {100, 50});
+    RectTransform& hidden = AddRect(&column.GameObject(), "Hidden", {0, 0}, {0, 0}, {0, 0}, {100, 500});
+    hidden.GameObject().SetActive(false);
+    RectTransform& b =
+        AddRect(&column.GameObject(), "B", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80}, {0, 0});
+    Frame();
+    EXPECT_EQ(a.ScreenRect(), Rect(300, 1260 - 30 - 50, 100, 50));
+    EXPECT_EQ(b.ScreenRect(), Rect(300, 1260 - 30 - 50 - 5 - 80, 200, 80));
+
+    group->SetChildAlignment(TextAnchor::MiddleCenter);
+    group->SetControlCrossSize(true);
+    Frame();
+    // The 135-unit stack is centred in the padded rect (y 700..1230).
+    const float innerTop = 1260 - 30, innerBottom = 660 + 40;
+    const float top = (innerTop + innerBottom) / 2 + 135 / 2.0f;
+    EXPECT_NEAR(a.ScreenRect().YMax(), top, 1e-3f);
+    EXPECT_NEAR(a.ScreenRect().XMin(), 300, 1e-3f);
+    EXPECT_NEAR(a.ScreenRect().width, 470, 1e-3f);  // stretched across: 500 - 10 - 20
+    EXPECT_NEAR(b.ScreenRect().YMin(), top - 135, 1e-3f);
+
+    // A row that grows to hold its children, as scroll content does.
+    RectTransform& row = AddRect(canvas, "Row", {0, 0}, {0, 0}, {0, 0}, {10, 100}, {0, 0});
+    auto* rowGroup = row.GameObject().AddComponent<LayoutGroup>();
+    rowGroup->SetAxis(LayoutAxis::Horizontal);
+    rowGroup->SetFitContent(true);
+    rowGroup->SetSpacing(10);
+    for (int i = 0; i < 3; ++i)
+        AddRect(&row.GameObject(), "Page", {0, 0}, {0, 0}, {0, 0}, {300, 100});
+    Frame();
+    EXPECT_EQ(row.Size(), Vector2(920, 100));
+    EXPECT_EQ(row.Transform().GetChild(2).GameObject().GetComponent<RectTransform>()->ScreenRect(),
+              Rect(620, 0, 300, 100));
 }
 
 }  // namespace
