@@ -2,9 +2,12 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/core/DestroyByTimer.h"
+#include "game/core/GameLogo.h"
+#include "game/core/GameLogs.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameManagerConfig.h"
 #include "game/core/GameModel.h"
+#include "game/core/InitialLoader.h"
 #include "game/core/Pool.h"
 
 namespace game {
@@ -15,6 +18,10 @@ void RegisterCoreTypes() {
     TypeRegistry::Component<GameManager>("GameManager");
     TypeRegistry::Component<Pool>("Pool");
     TypeRegistry::Component<DestroyByTimer>("DestroyByTimer");
+    TypeRegistry::Component<InitialLoader>("InitialLoader");
+    TypeRegistry::Component<GustStart>("GustStart");
+    TypeRegistry::Component<GameLogs>("GameLogs");
+    TypeRegistry::Component<GameLogo>("GameLogo");
     TypeRegistry::Abstract<PoolableObject>("PoolableObject");
     TypeRegistry::Config<GameManagerConfig>("GameManagerConfig");
     TypeRegistry::Config<GameLogsConfig>("GameLogsConfig");

@@ -471,15 +471,11 @@ void GameManager::UpdateStopDepth(int environment) {
 void GameManager::CleanupGame() {
     SetTimeScale(1);
     _prevChunkPos = eng::Vector3::Zero();
+    ReturnPlayerToPool();
     CleanupCurrentChunk();
-}
-
-void GameManager::CleanupCurrentChunk() {
-    _chunkSubscriptions.Clear();
-}
-
-std::string GameManager::CurrentChunkName() const {
-    return {};
+    BuildChunkForCurrentProgress();
+    CreatePlayer();
+    MovePlayerToChunkStartPos();
 }
 
 }  // namespace game
