@@ -1,0 +1,27 @@
+// The application keys of the outside services, which belong to a deployment and never to the
+// code: read from deploy.json in the data folder ({"publisher_app_key": ..., "analytics_api_key":
+// ..., "attribution_key": ...}) and overridden by the environment variables
+// PATHSTRIKE_PUBLISHER_APP_KEY, PATHSTRIKE_ANALYTICS_API_KEY and PATHSTRIKE_ATTRIBUTION_KEY when
+// those are set and not empty. Values are never logged; only whether each one is set.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace eng {
+
+struct DeploySettings {
+    static constexpr const char* kFileName = "deploy.json";
+
+    std::string publisherAppKey;
+    std::string analyticsApiKey;
+    std::string attributionKey;
+
+    /// Reads the file (absent is fine; unreadable, not JSON or a field that is not a string is
+    /// warned about, naming the file and the field) and then the environment.
+    static DeploySettings Load(const std::filesystem::path& dataDir);
+    /// "publisher app key: set" or "... missing" for each key; a missing one is a warning.
+    void LogPresence() const;
+};
+
+}  // namespace eng
