@@ -7,6 +7,7 @@
 
 #include "apps/pathstrike/Presentation.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/SceneManager.h"
@@ -15,15 +16,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Trace.h"
+#include "engine/joystick/JoystickTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/services/Services.h"
 #include "engine/spline/SplineTypes.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "game/core/BeaconGameConfig.h"
 
 namespace app {
 namespace {
@@ -50,6 +55,7 @@ void RegisterEngineTypes() {
     eng::RegisterSplineTypes();
     eng::RegisterTweenTypes();
     eng::RegisterUiTypes();
+    eng::RegisterJoystickTypes();
 }
 
 std::filesystem::path ExecutableFolder() {
@@ -94,8 +100,14 @@ int PathstrikeApp::Run() {
     auto engine = std::make_unique<eng::Engine>(eng::Engine::Options{_options.headless, _options.seed});
     eng::Prefs::Open(dataDir / eng::Prefs::kFileName);
     RegisterEngineTypes();
+    game::RegisterGameTypes();
     auto& assetDatabase = engine->GetSystem<eng::AssetDatabase>();
     assetDatabase.SetRoot(*assets);
+    eng::RegisterAnimationKinds(assetDatabase);
+    eng::RegisterSoundKind(assetDatabase);
+    // The publisher's remote switches are read once its overrides are loaded.
+    eng::Services::StartLocal(dataDir, _options.remoteConfig);
+    game::BeaconGameConfig::SetCurrent(game::BeaconGameConfig::FromRemote(eng::Services::Publisher().RemoteConfig()));
     // Templates name layers ("layer": "Enemy") from the physics layer table.
     assetDatabase.SetLayerResolver([](std::string_view name) -> std::optional<int> {
         const int layer = eng::PhysicsLayers::NameToLayer(name);
@@ -114,6 +126,7 @@ int PathstrikeApp::Run() {
     // the engine's systems before the settings.
     engine->ActiveScene().DestroyAll();
     eng::Trace::Close();
+    eng::Services::Shutdown();
     engine.reset();
     eng::Prefs::Close();
     return loaded ? 0 : 1;

@@ -183,7 +183,10 @@ void ObjectBuilder::AddComponents(const json& node, GameObject& object, const st
                 component->SetEnabled(on);
             }
         }
-        _components.push_back({component, &entry, componentPath});
+        nlohmann::json fields = entry;
+        fields.erase("type");
+        fields.erase("enabled");
+        _components.push_back({component, std::move(fields), componentPath});
     }
 }
 
@@ -201,7 +204,7 @@ void ObjectBuilder::ApplyFields(GameObject* sceneRoot) {
     _context.refRoot = _root;
     _context.sceneRoot = sceneRoot;
     for (const PendingComponent& pending : _components) {
-        JsonReader reader(*pending.fields, _context, pending.path);
+        JsonReader reader(pending.fields, _context, pending.path);
         pending.component->Reflect(reader);
     }
     for (const PendingOverrides& pending : _overrides)

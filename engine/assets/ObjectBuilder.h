@@ -56,7 +56,9 @@ public:
 private:
     struct PendingComponent {
         Component* component;
-        const nlohmann::json* fields;
+        /// The entry without the builder's own keys ("type", "enabled"), so a
+        /// component may have fields of those names (an Image's fill "type").
+        nlohmann::json fields;
         std::string path;
     };
     struct PendingOverrides {

@@ -50,7 +50,7 @@ void Image::Reflect(Fields& f) {
     f("shape", _shape);
     f("cornerRadius", _cornerRadius);
     f("preserveAspect", _preserveAspect);
-    f("type", _type);
+    f("imageType", _type);  // "type" names the component in templates
     f("fillMethod", _fillMethod);
     f("fillOrigin", _fillOrigin);
     f("fillClockwise", _fillClockwise);
