@@ -13,67 +13,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/AppRunner.h"
 #include "tests/engine/diagnostics/TraceLines.h"
 #include "tests/engine/storage/ScratchDir.h"
 
-extern char** environ;
-
 namespace {
 
+using app::test::RunPathstrike;
+using app::test::RunResult;
 using eng::test::ReadBytes;
 using eng::test::ReadTraceLines;
 using eng::test::ScratchDir;
-
-struct RunResult {
-    int exitCode = -1;  ///< -1 when the process did not exit normally
-    std::string out;
-    std::string err;
-};
-
-// Runs the executable with args, its output captured in files in folder; env adds or
-// replaces environment entries (an empty value removes one).
-RunResult RunPathstrike(const ScratchDir& folder, const std::vector<std::string>& args,
-                        const std::map<std::string, std::string>& env = {}) {
-    const auto outPath = folder / "stdout.txt";
-    const auto errPath = folder / "stderr.txt";
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    std::vector<std::string> argStrings{PATHSTRIKE_EXECUTABLE};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<std::string> envStrings;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        if (!env.count(text.substr(0, text.find('=')))) envStrings.push_back(text);
-    }
-    for (const auto& [name, value] : env) {
-        if (!value.empty()) envStrings.push_back(name + "=" + value);
-    }
-    std::vector<char*> argv, envp;
-    for (auto& s : argStrings)
-        argv.push_back(s.data());
-    for (auto& s : envStrings)
-        envp.push_back(s.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    RunResult result;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) {
-        result.err = "cannot start " + argStrings[0];
-        return result;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.out = ReadBytes(outPath);
-    result.err = ReadBytes(errPath);
-    return result;
-}
 
 struct StepCase {
     const char* name;
