@@ -1,7 +1,12 @@
 #include "engine/render/Shaders.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
+
+// The light wrap of the lit shader: n . l = -0.25 is where light ends.
+constexpr float kWrap = 0.25f;
 
 constexpr const char* kDesktopHeader = "#version 330 core\n";
 constexpr const char* kEsHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
@@ -46,6 +51,14 @@ std::string Shaders::Compose(Stage stage, const std::string& body, bool es, bool
     return source;
 }
 
+Color Shaders::LitShade(const Color& albedo, Vector3 normal, Vector3 toLight, const Color& lightColor,
+                        const Color& ambient) {
+    const float ndl =
+        std::clamp((Vector3::Dot(normal.Normalized(), toLight.Normalized()) + kWrap) / (1 + kWrap), 0.f, 1.f);
+    return {albedo.r * (ambient.r + lightColor.r * ndl), albedo.g * (ambient.g + lightColor.g * ndl),
+            albedo.b * (ambient.b + lightColor.b * ndl), albedo.a};
+}
+
 const char* const Shaders::kStandardVertex = R"(
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
@@ -62,7 +75,7 @@ uniform vec4 _EmissionColor;
 void main() {
     vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
     vec3 n = normalize(v_normal);
-    // Wrapped Lambert: faces turned away keep some shape instead of going flat ambient.
+    // Wrapped Lambert (0.25, as Shaders::LitShade): faces turned away keep some shape.
     float ndl = clamp((dot(n, u_lightDir) + 0.25) / 1.25, 0.0, 1.0);
     vec3 lit = albedo.rgb * (u_ambient + u_lightColor * ndl) + _EmissionColor.rgb;
     o_color = vec4(lit, albedo.a);

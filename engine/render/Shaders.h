@@ -16,6 +16,9 @@
 
 #include <string>
 
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
 namespace eng {
 
 struct Shaders {
@@ -24,6 +27,11 @@ struct Shaders {
     /// The full source of one stage for the context: es selects "#version 300 es"; without
     /// common the body declares everything itself (the overlay shader).
     static std::string Compose(Stage stage, const std::string& body, bool es, bool common = true);
+
+    /// What kLitFragment computes for an untextured surface, on the CPU (tools and tests):
+    /// albedo * (ambient + light * wrap(n . toLight)), alpha kept.
+    static Color LitShade(const Color& albedo, Vector3 normal, Vector3 toLight, const Color& lightColor,
+                          const Color& ambient);
 
     static const char* const kStandardVertex;  ///< Transforms, passes the varyings on.
     static const char* const kLitFragment;     ///< Directional light (wrapped Lambert) plus ambient.

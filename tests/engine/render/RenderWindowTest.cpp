@@ -1,0 +1,172 @@
+// The demo scene drawn for real (a window, GL, the UI overlay), checked pixel by pixel from the
+// PNG the renderer writes. Needs a display; CTest runs it under Xvfb with Mesa's software GL.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "apps/render_demo/DemoScene.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+namespace {
+
+using demo::DemoScene;
+
+class Png {
+public:
+    explicit Png(const std::filesystem::path& path) {
+        _pixels.reset(stbi_load(path.c_str(), &_width, &_height, &_channels, 4));
+    }
+    bool Loaded() const { return _pixels != nullptr; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    /// Screen pixel with the origin at the bottom-left, as game code counts.
+    Color At(int x, int y) const {
+        const unsigned char* p = _pixels.get() + (static_cast<size_t>(_height - 1 - y) * _width + x) * 4;
+        return Color::FromRGBA8(p[0], p[1], p[2], p[3]);
+    }
+    Color At(Vector3 screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
+
+private:
+    struct Free {
+        void operator()(unsigned char* p) const { stbi_image_free(p); }
+    };
+    std::unique_ptr<unsigned char, Free> _pixels;
+    int _width = 0, _height = 0, _channels = 0;
+};
+
+float Luminance(const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+void ExpectColor(const Color& actual, const Color& expected, float tolerance, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+class RenderWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: CTest runs this under xvfb-run";
+        engine = std::make_unique<Engine>(Engine::Options{false, 1});
+        render = &engine->GetSystem<RenderSystem>();
+        ASSERT_TRUE(render->OpenWindow({"render test", 540, 960, true, false}));
+        scene = demo::BuildDemoScene(*engine);
+        folder = std::filesystem::temp_directory_path() / ("render_window_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        scene = DemoScene{};
+        engine.reset();
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+    /// Steps frames, the last one written to a PNG, and loads it.
+    Png Shoot(const char* name, int frames = 8) {
+        for (int i = 0; i < frames - 1; ++i)
+            engine->StepFrame(1.f / 60.f);
+        const auto path = folder / name;
+        render->RequestScreenshot(path.string());
+        engine->StepFrame(1.f / 60.f);
+        return Png(path);
+    }
+
+    std::unique_ptr<Engine> engine;
+    RenderSystem* render = nullptr;
+    DemoScene scene;
+    std::filesystem::path folder;
+};
+
+TEST_F(RenderWindow, DemoSceneShowsItsColoursAtKnownPixels) {
+    const Png png = Shoot("demo.png");
+    ASSERT_TRUE(png.Loaded());
+    ASSERT_EQ(png.Width(), 540);
+    ASSERT_EQ(png.Height(), 960);
+    EXPECT_GT(render->LastFrameStats().drawCalls, 10);
+    const float tight = 2.5f / 255;
+
+    // Sky at the top, lit ground at the bottom corner (beside the UI panel).
+    ExpectColor(png.At(270, 955), DemoScene::kSky, tight, "sky");
+    ExpectColor(png.At(12, 10), demo::SceneLit(scene, DemoScene::kGround, Vector3::Up()), 3.5f / 255,
+                "ground");
+
+    // The unlit beacon is exactly its colour at its projected centre; lit shapes keep their hue.
+    const Camera& camera = *scene.camera;
+    ExpectColor(png.At(camera.WorldToScreenPoint(scene.beaconCenter)), DemoScene::kBeacon, tight, "beacon");
+    const Color box = png.At(camera.WorldToScreenPoint(scene.boxCenter));
+    EXPECT_GT(box.r, 0.5f);
+    EXPECT_LT(box.g, 0.3f);
+    EXPECT_LT(box.b, 0.3f);
+    const Color ball = png.At(camera.WorldToScreenPoint(scene.sphereCenter));
+    EXPECT_GT(ball.b, 0.6f);
+    EXPECT_LT(ball.r, 0.35f);
+
+    // The soldier's blob shadow darkens the ground in front of his feet.
+    const Color shadowed = png.At(camera.WorldToScreenPoint({0.9f, 0.02f, -2.5f}));
+    EXPECT_LT(Luminance(shadowed),
+              0.9f * Luminance(demo::SceneLit(scene, DemoScene::kGround, Vector3::Up())));
+
+    // The dashed path: yellow-to-orange dashes near its second point.
+    const Vector3 onPath = camera.WorldToScreenPoint(scene.path->GetPosition(1));
+    int dashPixels = 0;
+    for (int dy = -15; dy <= 15; ++dy) {
+        for (int dx = -15; dx <= 15; ++dx) {
+            const Color c = png.At(static_cast<int>(onPath.x) + dx, static_cast<int>(onPath.y) + dy);
+            if (c.r > 0.8f && c.g > 0.3f && c.b < 0.35f && c.r > c.g + 0.05f) ++dashPixels;
+        }
+    }
+    EXPECT_GT(dashPixels, 20);
+
+    // The UI: the panel and the button in their colours, white text in the title's box.
+    const Rect panel = scene.panel->ScreenRect();
+    ExpectColor(png.At(static_cast<int>(panel.x + 20), static_cast<int>(panel.Center().y)), DemoScene::kPanel,
+                tight, "panel");
+    const Rect button = scene.button->ScreenRect();
+    ExpectColor(png.At(static_cast<int>(button.x + 10), static_cast<int>(button.Center().y)),
+                DemoScene::kButton, tight, "button");
+    const Rect title = scene.title->ScreenRect();
+    int bright = 0, dark = 0;
+    for (int y = static_cast<int>(title.YMin()); y < static_cast<int>(title.YMax()); ++y) {
+        for (int x = static_cast<int>(title.XMin()); x < static_cast<int>(title.XMax()); ++x) {
+            const float l = Luminance(png.At(x, y));
+            bright += l > 0.8f;
+            dark += l < 0.2f;
+        }
+    }
+    EXPECT_GT(bright, 300);   // glyphs
+    EXPECT_GT(dark, bright);  // on the panel, not a filled box
+}
+
+TEST_F(RenderWindow, F12WritesAScreenshotAndAResizeChangesTheFrame) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    Input::System()->Scripted().KeyPress(Key::F12);
+    engine->StepFrame(1.f / 60.f);
+    std::filesystem::current_path(previous);
+    const auto f12 = folder / ("screenshot-" + std::to_string(Time::FrameCount()) + ".png");
+    EXPECT_TRUE(std::filesystem::exists(f12)) << f12;
+
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 400, 600);
+    const Png png = Shoot("resized.png", 4);
+    ASSERT_TRUE(png.Loaded());
+    EXPECT_EQ(png.Width(), 400);
+    EXPECT_EQ(png.Height(), 600);
+    EXPECT_EQ(Input::ScreenSize(), Vector2Int(400, 600));
+    // The camera follows the new aspect: the beacon is still where the camera says.
+    ExpectColor(png.At(scene.camera->WorldToScreenPoint(scene.beaconCenter)), DemoScene::kBeacon, 2.5f / 255,
+                "beacon after resize");
+}
+
+}  // namespace
+}  // namespace eng
