@@ -30,7 +30,9 @@ Engine::Engine(const Options& options)
 }
 
 Engine::~Engine() {
-    // Components unregister from systems in their hooks, so the scene goes first.
+    // Components unregister from systems in their hooks, so the scene goes first;
+    // systems hear that it is going, so teardown sends no game callbacks.
+    ForEachSystem([](EngineSystem& s) { s.SceneUnloading(); });
     _scene->DestroyAll();
     _deferredObjects.clear();
     _deferredComponents.clear();
