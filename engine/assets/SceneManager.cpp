@@ -54,9 +54,9 @@ void SceneManager::BuildScene(AssetDatabase& assets, const std::string& file, co
     if (objects == document.end() || !objects->is_array()) return;
 
     // Every object is built under one inactive holder, so no hook runs while the
-    // scene is half-built; activating the holder then runs OnCreate/OnEnable over
-    // the whole scene in execution order. The objects then become roots (their
-    // state does not change, so no hook runs again) and the holder goes.
+    // scene is half-built (and "ref:/Root/..." paths resolve against it); then all
+    // of them become roots at once and OnCreate/OnEnable run over the whole scene
+    // in execution order. The empty holder goes.
     GameObject* holder = scene.CreateObject("SceneLoader");
     holder->SetActive(false);
     std::vector<std::unique_ptr<ObjectBuilder>> builders;
@@ -69,13 +69,7 @@ void SceneManager::BuildScene(AssetDatabase& assets, const std::string& file, co
         builder->ApplyFields(holder);
     builders.clear();
 
-    holder->SetActive(true);
-    std::vector<Ref<GameObject>> roots;
-    for (const auto& child : holder->Children())
-        roots.emplace_back(child.get());
-    for (const Ref<GameObject>& root : roots) {
-        if (GameObject* object = root.Get()) object->Transform().SetParent(nullptr, true);
-    }
+    scene.AdoptChildrenAsRoots(*holder);
     Destroy(holder);
 }
 

@@ -80,6 +80,15 @@ void GameObject::RefreshActivation() {
     ApplyHooks(components);
 }
 
+void GameObject::RefreshActivation(const std::vector<GameObject*>& roots) {
+    std::vector<Component*> components;
+    for (GameObject* root : roots) {
+        root->UpdateActiveFlags(components);
+        InvalidateHookOrder(*root);
+    }
+    ApplyHooks(components);
+}
+
 void GameObject::UpdateActiveFlags(std::vector<Component*>& out) {
     const eng::Transform* parent = _transform._parent;
     const bool parentActive = parent ? parent->GameObject()._activeInHierarchy : _scene != nullptr;

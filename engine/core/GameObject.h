@@ -106,6 +106,8 @@ public:
     void DestroyComponent(Component* component);
     /// Recomputes active-in-hierarchy below this object and runs the hooks.
     void RefreshActivation();
+    /// The same over several trees in one pass: hooks in execution order across all of them.
+    static void RefreshActivation(const std::vector<GameObject*>& roots);
 
 private:
     friend class eng::Transform;

@@ -34,6 +34,24 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> root) {
     return raw;
 }
 
+void Scene::AdoptChildrenAsRoots(GameObject& holder) {
+    std::vector<GameObject*> adopted;
+    while (!holder._children.empty()) {
+        std::unique_ptr<GameObject> child = std::move(holder._children.front());
+        holder._children.erase(holder._children.begin());
+        const Matrix4x4 world = child->_transform.LocalToWorldMatrix();
+        child->_transform._parent = nullptr;
+        child->_transform._localPosition = world.GetPosition();
+        child->_transform._localRotation = child->_transform.Rotation().Normalized();
+        child->_transform.MarkDirty();
+        child->_scene = this;
+        adopted.push_back(child.get());
+        _roots.push_back(std::move(child));
+    }
+    _hookOrderDirty = true;
+    GameObject::RefreshActivation(adopted);
+}
+
 GameObject* Scene::Find(std::string_view name) const {
     for (const auto& root : _roots) {
         if (!root->IsDestroyed() && root->Name() == name) return root.get();

@@ -23,6 +23,10 @@ public:
     /// Adopts a detached tree as a root and runs its lifecycle hooks.
     GameObject* AddRoot(std::unique_ptr<GameObject> root);
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
+    /// Makes every child of holder (an inactive tree of this scene) a root, then
+    /// runs the hooks of all of them in one pass, in execution order across the
+    /// whole set, so a scene's objects are created as one. Placements are kept.
+    void AdoptChildrenAsRoots(GameObject& holder);
 
     /// First component of type T on an active object, depth-first over the roots.
     template <class T>
