@@ -98,9 +98,11 @@ bool GlBackend::Init(const WindowSettings& settings, std::string& error) {
         error = std::string("SDL video could not start: ") + SDL_GetError();
         return false;
     }
+    const ContextAttempt core{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "GL 3.3 core"};
+    const ContextAttempt es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"};
     const ContextAttempt attempts[] = {
-        {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "GL 3.3 core"},
-        {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
+        settings.preferEs ? es : core,
+        settings.preferEs ? core : es,
         {0, 0, 0, "the driver's default"},
     };
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -38,6 +38,7 @@ struct WindowSettings {
     int height = 960;  ///< [Limit: >= 1]
     bool resizable = true;
     bool vsync = true;
+    bool preferEs = false;  ///< Ask for OpenGL ES 3.0 before desktop GL (what phones run).
 };
 
 /// The inline material fields of a renderer; equal keys share one material.

@@ -58,11 +58,14 @@ void ExpectColor(const Color& actual, const Color& expected, float tolerance, co
 
 class RenderWindow : public ::testing::Test {
 protected:
+    virtual bool UseEs() const { return false; }
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: CTest runs this under xvfb-run";
         engine = std::make_unique<Engine>(Engine::Options{false, 1});
         render = &engine->GetSystem<RenderSystem>();
-        ASSERT_TRUE(render->OpenWindow({"render test", 540, 960, true, false}));
+        WindowSettings settings{"render test", 540, 960, true, false};
+        settings.preferEs = UseEs();
+        ASSERT_TRUE(render->OpenWindow(settings));
         scene = demo::BuildDemoScene(*engine);
         folder = std::filesystem::temp_directory_path() / ("render_window_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
@@ -146,6 +149,27 @@ TEST_F(RenderWindow, DemoSceneShowsItsColoursAtKnownPixels) {
     }
     EXPECT_GT(bright, 300);   // glyphs
     EXPECT_GT(dark, bright);  // on the panel, not a filled box
+}
+
+/// The same shaders on an OpenGL ES 3.0 context, as a phone would run them.
+class RenderWindowEs : public RenderWindow {
+protected:
+    bool UseEs() const override { return true; }
+};
+
+TEST_F(RenderWindowEs, SameShadersOnOpenGlEs) {
+    ASSERT_NE(render->ContextDescription().find("OpenGL ES"), std::string::npos)
+        << render->ContextDescription();
+    const Png png = Shoot("es.png");
+    ASSERT_TRUE(png.Loaded());
+    ExpectColor(png.At(270, 955), DemoScene::kSky, 2.5f / 255, "sky");
+    ExpectColor(png.At(12, 10), demo::SceneLit(scene, DemoScene::kGround, Vector3::Up()), 3.5f / 255,
+                "ground");
+    ExpectColor(png.At(scene.camera->WorldToScreenPoint(scene.beaconCenter)), DemoScene::kBeacon, 2.5f / 255,
+                "beacon");
+    const Rect button = scene.button->ScreenRect();
+    ExpectColor(png.At(static_cast<int>(button.x + 10), static_cast<int>(button.Center().y)),
+                DemoScene::kButton, 2.5f / 255, "button");
 }
 
 TEST_F(RenderWindow, F12WritesAScreenshotAndAResizeChangesTheFrame) {
