@@ -15,7 +15,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shaders.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
@@ -149,6 +152,61 @@ TEST_F(RenderWindow, DemoSceneShowsItsColoursAtKnownPixels) {
     }
     EXPECT_GT(bright, 300);   // glyphs
     EXPECT_GT(dark, bright);  // on the panel, not a filled box
+}
+
+TEST_F(RenderWindow, ACustomShaderReceivesNamedMaterialProperties) {
+    // A shader of the game's own (as the beam effect is): its uniforms are filled by name.
+    render->RegisterShader("tintTest", Shaders::kStandardVertex, R"(
+uniform vec4 _Tint;
+uniform float _Strength;
+uniform vec3 _Offset;
+void main() { o_color = vec4(_Tint.rgb * _Strength + _Offset, 1.0); }
+)");
+    GameObject* go = GameObject::Create("Custom");
+    go->Transform().SetPosition({-0.8f, 3.6f, 2});
+    go->AddComponent<MeshFilter>();
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    auto material = std::make_shared<Material>("tintTest");
+    material->SetColor("_Tint", {0.8f, 0.4f, 0.2f, 1});
+    material->SetFloat("_Strength", 0.5f);
+    material->SetVector("_Offset", {0.1f, 0.2f, 0.3f});
+    renderer->SetSharedMaterial(material);
+    const Png png = Shoot("custom.png", 3);
+    ASSERT_TRUE(png.Loaded());
+    ExpectColor(png.At(scene.camera->WorldToScreenPoint(go->Transform().Position())), {0.5f, 0.4f, 0.4f, 1},
+                2.5f / 255, "custom shader");
+}
+
+TEST_F(RenderWindow, OverlaysDrawInOrderWithTexturesAndClipping) {
+    const OverlayVertex quad[] = {{{0, 0}, {0, 0}, Color::White()},
+                                  {{40, 0}, {1, 0}, Color::White()},
+                                  {{40, 40}, {1, 1}, Color::White()},
+                                  {{0, 40}, {0, 1}, Color::White()}};
+    const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+    auto drawQuad = [&](Color color, const OverlayTexture* texture, Rect clip) {
+        return [=, &quad, &indices](OverlayPainter& painter) {
+            OverlayVertex tinted[4];
+            for (int i = 0; i < 4; ++i)
+                tinted[i] = {quad[i].position, quad[i].uv, color};
+            painter.SetGeometry(tinted, indices);
+            painter.DrawRange(0, 6, texture, clip);
+        };
+    };
+    // An alpha-only bitmap, left column opaque and right one clear (filtered in between).
+    const uint8_t alpha[4] = {255, 0, 255, 0};
+    const OverlayTexture mask{1, 1, OverlayTextureFormat::A8, 2, 2, alpha};
+    Subscription top = render->AddOverlay(300, drawQuad(Color::Red(), &mask, {0, 0, 540, 960}));
+    Subscription below = render->AddOverlay(200, drawQuad(Color::Green(), nullptr, {0, 0, 540, 960}));
+    Subscription clipped = render->AddOverlay(400, drawQuad(Color::Blue(), nullptr, {0, 0, 10, 10}));
+    const Png png = Shoot("overlays.png", 2);
+    ASSERT_TRUE(png.Loaded());
+    ExpectColor(png.At(5, 5), Color::Blue(), 2.5f / 255, "clip kept the blue quad");
+    ExpectColor(png.At(5, 30), Color::Red(), 2.5f / 255, "the later overlay on top");
+    ExpectColor(png.At(35, 30), Color::Green(), 2.5f / 255, "the mask's clear half shows the one below");
+    below.Dispose();
+    const Png after = Shoot("overlays2.png", 1);
+    ExpectColor(after.At(35, 30), demo::SceneLit(scene, DemoScene::kGround, Vector3::Up()), 3.5f / 255,
+                "a disposed overlay is gone");
 }
 
 /// The same shaders on an OpenGL ES 3.0 context, as a phone would run them.
