@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/InputTypes.h"
 
 namespace eng {
 namespace {
@@ -160,6 +162,19 @@ TEST(InputHeadless, NoEngineReadsEmpty) {
     EXPECT_EQ(Input::TouchCount(), 0);
     EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
     EXPECT_EQ(Input::System(), nullptr);
+}
+
+TEST(InputTypes, KeysAndPhasesHaveNames) {
+    RegisterInputTypes();
+    RegisterInputTypes();
+    const TypeInfo* key = TypeRegistry::Find("Key");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->enumValues.size(), static_cast<size_t>(Key::Count));
+    ASSERT_NE(key->EnumName(static_cast<int64_t>(Key::F12)), nullptr);
+    EXPECT_EQ(*key->EnumName(static_cast<int64_t>(Key::F12)), "F12");
+    const TypeInfo* phase = TypeRegistry::Find("TouchPhase");
+    ASSERT_NE(phase, nullptr);
+    EXPECT_EQ(*phase->EnumName(static_cast<int64_t>(TouchPhase::Canceled)), "Canceled");
 }
 
 }  // namespace

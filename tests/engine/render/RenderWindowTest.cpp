@@ -154,7 +154,7 @@ TEST_F(RenderWindow, DemoSceneShowsItsColoursAtKnownPixels) {
     EXPECT_GT(dark, bright);  // on the panel, not a filled box
 }
 
-TEST_F(RenderWindow, ACustomShaderReceivesNamedMaterialProperties) {
+TEST_F(RenderWindow, CustomShadersAndVertexColours) {
     // A shader of the game's own (as the beam effect is): its uniforms are filled by name.
     render->RegisterShader("tintTest", Shaders::kStandardVertex, R"(
 uniform vec4 _Tint;
@@ -171,10 +171,25 @@ void main() { o_color = vec4(_Tint.rgb * _Strength + _Offset, 1.0); }
     material->SetFloat("_Strength", 0.5f);
     material->SetVector("_Offset", {0.1f, 0.2f, 0.3f});
     renderer->SetSharedMaterial(material);
+
+    // Vertex colours of an object's own mesh copy (what vertex painting writes) reach the screen.
+    GameObject* painted = GameObject::Create("Painted");
+    painted->Transform().SetPosition({0.8f, 3.6f, 2});
+    auto* filter = painted->AddComponent<MeshFilter>();
+    Mesh* own = filter->Mesh();
+    own->SetColors(std::vector<Color>(static_cast<size_t>(own->VertexCount()), Color{0.2f, 0.6f, 1.0f, 1}));
+    auto* paintedRenderer = painted->AddComponent<MeshRenderer>();
+    auto unlit = std::make_shared<Material>("unlit");
+    unlit->SetVertexColors(true);
+    unlit->SetColor({1, 0.5f, 1, 1});
+    paintedRenderer->SetSharedMaterial(unlit);
+
     const Png png = Shoot("custom.png", 3);
     ASSERT_TRUE(png.Loaded());
     ExpectColor(png.At(scene.camera->WorldToScreenPoint(go->Transform().Position())), {0.5f, 0.4f, 0.4f, 1},
                 2.5f / 255, "custom shader");
+    ExpectColor(png.At(scene.camera->WorldToScreenPoint(painted->Transform().Position())),
+                {0.2f, 0.3f, 1.0f, 1}, 2.5f / 255, "vertex colours times the material colour");
 }
 
 TEST_F(RenderWindow, OverlaysDrawInOrderWithTexturesAndClipping) {
