@@ -57,9 +57,10 @@ void OnFatalSignal(int signal, siginfo_t* info, void*) {
         WriteAll(fd, number, static_cast<size_t>(n + 1));
         close(fd);
     }
-    for (size_t i = 0; i < kSignals.size(); ++i) {
-        if (kSignals[i] == signal) sigaction(signal, &state.previous[i], nullptr);
-    }
+    // One report per crash: every previous handler comes back, so the abort that a
+    // sanitizer or the runtime raises after the first fault does not overwrite the
+    // report of the signal that caused it.
+    for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &state.previous[i], nullptr);
     // A fault raised by the kernel happens again when the handler returns, now reaching the
     // previous handler with the real fault address; a signal that was sent must be sent again.
     const bool sent = !info || info->si_code <= 0;
