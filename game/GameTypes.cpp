@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/actors/ActorsTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/ui/UiTypes.h"
@@ -8,6 +9,7 @@ namespace game {
 
 void RegisterGameTypes() {
     RegisterCoreTypes();
+    RegisterActorsTypes();
     RegisterServicesTypes();
     RegisterUiTypes();
 }
