@@ -7,11 +7,11 @@
 
 #include "apps/pathstrike/Presentation.h"
 #include "engine/anim/AnimTypes.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -107,7 +107,8 @@ int PathstrikeApp::Run() {
     eng::RegisterSoundKind(assetDatabase);
     // The publisher's remote switches are read once its overrides are loaded.
     eng::Services::StartLocal(dataDir, _options.remoteConfig);
-    game::BeaconGameConfig::SetCurrent(game::BeaconGameConfig::FromRemote(eng::Services::Publisher().RemoteConfig()));
+    game::BeaconGameConfig::SetCurrent(
+        game::BeaconGameConfig::FromRemote(eng::Services::Publisher().RemoteConfig()));
     // Templates name layers ("layer": "Enemy") from the physics layer table.
     assetDatabase.SetLayerResolver([](std::string_view name) -> std::optional<int> {
         const int layer = eng::PhysicsLayers::NameToLayer(name);
@@ -116,10 +117,10 @@ int PathstrikeApp::Run() {
     // Without its first scene the game has nothing to run; the error names the file.
     const bool loaded = eng::SceneManager::LoadScene(*engine, assetDatabase, kFirstScene);
     if (loaded) {
-        StartPresentation(*engine, _options);
+        Presentation presentation(*engine, _options);
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
-        RunFrames(*engine);
+        RunFrames(*engine, presentation);
     }
 
     // OnDestroy hooks may still record and store, so the scene goes before the trace and
@@ -132,7 +133,7 @@ int PathstrikeApp::Run() {
     return loaded ? 0 : 1;
 }
 
-void PathstrikeApp::RunFrames(eng::Engine& engine) {
+void PathstrikeApp::RunFrames(eng::Engine& engine, Presentation& presentation) {
     using Clock = std::chrono::steady_clock;
     const std::optional<float> step = _options.SteppedDeltaTime();
     const eng::Scene* tracedScene = &engine.ActiveScene();  // only replacements are loads
@@ -145,6 +146,7 @@ void PathstrikeApp::RunFrames(eng::Engine& engine) {
                                       : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
 
+        presentation.BeforeFrame(frame);
         const double cpuStart = eng::Trace::ProcessCpuSeconds();
         engine.StepFrame(dt);
         eng::Trace::AddFrameTime(eng::Trace::ProcessCpuSeconds() - cpuStart);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "apps/pathstrike/AppOptions.h"
+#include "apps/pathstrike/Presentation.h"
 #include "engine/core/Engine.h"
 
 namespace app {
@@ -20,7 +21,7 @@ public:
 private:
     /// --assets, else an assets folder beside the executable, else the source tree's.
     std::optional<std::filesystem::path> FindAssets() const;
-    void RunFrames(eng::Engine& engine);
+    void RunFrames(eng::Engine& engine, Presentation& presentation);
 
     AppOptions _options;
 };

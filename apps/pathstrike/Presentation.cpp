@@ -1,18 +1,38 @@
 #include "apps/pathstrike/Presentation.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiOverlay.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
-bool StartPresentation(eng::Engine& engine, const AppOptions& options) {
-    if (engine.Headless() && options.screenshot.empty()) return true;
-    // The window and renderer are not started from here yet: say what the run lacks.
-    if (!engine.Headless()) eng::Log::Warning("The window is not started in this build: running without one");
-    if (!options.screenshot.empty()) {
-        eng::Log::Warning("The renderer is not started in this build: no screenshot is saved to " +
-                          options.screenshot);
+Presentation::Presentation(eng::Engine& engine, const AppOptions& options)
+    : _engine(engine), _options(options) {
+    if (engine.Headless()) {
+        if (!options.screenshot.empty()) {
+            eng::Log::Warning(
+                "--screenshot needs a window: run without --headless (Xvfb serves as a display)");
+        }
+        return;
     }
-    return false;
+    // The UI reads touches first, then the renderer draws; systems run in the order they are made.
+    eng::UiSystem& ui = engine.GetSystem<eng::UiSystem>();
+    eng::RenderSystem& render = engine.GetSystem<eng::RenderSystem>();
+    _window = render.OpenWindow({"Pathstrike", 540, 960, true, true});
+    if (!_window) {
+        eng::Log::Error("No window could be opened; the game runs without one");
+        return;
+    }
+    _uiOverlay = eng::ConnectUiOverlay(render, ui);
+    engine.GetSystem<eng::AudioSystem>();
+}
+
+void Presentation::BeforeFrame(int64_t frame) {
+    if (!_window || _options.screenshot.empty() || _options.frames < 0) return;
+    if (frame == _options.frames - 1)
+        _engine.GetSystem<eng::RenderSystem>().RequestScreenshot(_options.screenshot);
 }
 
 }  // namespace app

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "apps/render_demo/UiOverlay.h"
+#include "engine/ui/UiOverlay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/BlobShadow.h"
@@ -201,7 +201,7 @@ DemoScene BuildDemoScene(eng::Engine& engine) {
     fountain->SetActive(true);
 
     BuildUi(scene);
-    scene.uiOverlay = ConnectUiOverlay(render, engine.GetSystem<eng::UiSystem>());
+    scene.uiOverlay = eng::ConnectUiOverlay(render, engine.GetSystem<eng::UiSystem>());
     return scene;
 }
 

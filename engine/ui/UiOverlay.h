@@ -1,21 +1,19 @@
 // Draws every UI canvas over the 3D scene: each frame the UI system's draw
-// lists go to the renderer's overlay painter. The bridge lives outside both
-// modules so that neither depends on the other.
+// lists go to the renderer's overlay painter. The renderer knows nothing of
+// the UI; the UI hands itself to the renderer here.
 #pragma once
 
 #include "engine/rx/Subscription.h"
 
 namespace eng {
+
 class RenderSystem;
 class UiSystem;
-}  // namespace eng
-
-namespace demo {
 
 /// Order of the UI among the renderer's overlays (debug overlays draw above it).
 inline constexpr int kUiOverlayOrder = 100;
 
 /// Draws ui's canvases in render's overlay pass until the subscription is disposed.
-[[nodiscard]] eng::Subscription ConnectUiOverlay(eng::RenderSystem& render, eng::UiSystem& ui);
+[[nodiscard]] Subscription ConnectUiOverlay(eng::RenderSystem& render, eng::UiSystem& ui);
 
-}  // namespace demo
+}  // namespace eng

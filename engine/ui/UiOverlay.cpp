@@ -1,4 +1,4 @@
-#include "apps/render_demo/UiOverlay.h"
+#include "engine/ui/UiOverlay.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
-namespace demo {
+namespace eng {
 
 eng::Subscription ConnectUiOverlay(eng::RenderSystem& render, eng::UiSystem& ui) {
     return render.AddOverlay(kUiOverlayOrder, [&ui, vertices = std::vector<eng::OverlayVertex>()](
@@ -40,4 +40,4 @@ eng::Subscription ConnectUiOverlay(eng::RenderSystem& render, eng::UiSystem& ui)
     });
 }
 
-}  // namespace demo
+}  // namespace eng
