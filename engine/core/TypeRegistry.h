@@ -75,7 +75,13 @@ public:
     static TypeInfo& Component(std::string name) {
         TypeInfo& info = Add(std::move(name), typeid(T));
         info.createComponent = [] { return std::unique_ptr<eng::Component>(new T()); };
-        info.isInstance = [](const eng::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        info.isInstance = [](const eng::Component& c) {
+            if constexpr (std::is_base_of_v<T, eng::Component>) {
+                return true;
+            } else {
+                return dynamic_cast<const T*>(&c) != nullptr;
+            }
+        };
         return info;
     }
 
@@ -84,7 +90,13 @@ public:
     template <class T>
     static TypeInfo& Abstract(std::string name) {
         TypeInfo& info = Add(std::move(name), typeid(T));
-        info.isInstance = [](const eng::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        info.isInstance = [](const eng::Component& c) {
+            if constexpr (std::is_base_of_v<T, eng::Component>) {
+                return true;
+            } else {
+                return dynamic_cast<const T*>(&c) != nullptr;
+            }
+        };
         return info;
     }
 

@@ -61,11 +61,11 @@ void Texture::SetPixel(int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) *
                       static_cast<size_t>(BytesPerPixel());
-    const auto rgba = color.ToRGBA8();
+    const uint32_t packed = color.ToPackedRGBA8();
     if (_format == TextureFormat::A8) {
-        _pixels[at] = rgba[3];
+        _pixels[at] = static_cast<uint8_t>(packed >> 24);
     } else {
-        std::copy(rgba.begin(), rgba.end(), _pixels.begin() + static_cast<std::ptrdiff_t>(at));
+        for (size_t i = 0; i < 4; ++i) _pixels[at + i] = static_cast<uint8_t>(packed >> (8 * i));
     }
     ++_version;
 }
