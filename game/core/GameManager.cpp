@@ -154,7 +154,7 @@ void GameManager::OnGameStateChanged(GameStates state) {
             _playerSpawned.Publish(_player.Value());
             _levelStarted.Publish(
                 LevelData{Model().GetIntParam(GameParams::GameProgress).Value(), CurrentChunkName()});
-            FadeOut(0.5f, [this] { SetGameState(GameStates::StageStart); });
+            Fade(false, 0.5f, [this] { SetGameState(GameStates::StageStart); });
             ShowStartMarkerAtChunkStart();
             break;
         case GameStates::StageStart: {
@@ -226,7 +226,7 @@ void GameManager::RunResultStep(bool isWin) {
     }
 }
 
-void GameManager::FadeIn(float duration, std::function<void()> onComplete) {
+void GameManager::Fade(bool cover, float duration, std::function<void()> onComplete) {
     UIManager* ui = UIManager::Instance();
     FadeScreen* fade = ui ? ui->GetFadeScreen() : nullptr;
     if (!fade) {
@@ -235,18 +235,11 @@ void GameManager::FadeIn(float duration, std::function<void()> onComplete) {
         if (onComplete) onComplete();
         return;
     }
-    fade->ScreenFadeIn(std::move(onComplete), duration);
-}
-
-void GameManager::FadeOut(float duration, std::function<void()> onComplete) {
-    UIManager* ui = UIManager::Instance();
-    FadeScreen* fade = ui ? ui->GetFadeScreen() : nullptr;
-    if (!fade) {
-        eng::Log::Error("GameManager: no FadeScreen in the scene; the fade completes at once");
-        if (onComplete) onComplete();
-        return;
+    if (cover) {
+        fade->ScreenFadeIn(std::move(onComplete), duration);
+    } else {
+        fade->ScreenFadeOut(std::move(onComplete), duration);
     }
-    fade->ScreenFadeOut(std::move(onComplete), duration);
 }
 
 bool GameManager::InterstitialAvailable() const {
@@ -270,7 +263,7 @@ void GameManager::StartPlay(std::function<void()> onFadeAction) {
     if (_transitionPending) return;  // a second tap while the first transition runs
     _transitionPending = true;
     _levelCleared.SetValue(false);
-    FadeIn(0.2f, [this, action = std::move(onFadeAction)] {
+    Fade(true, 0.2f, [this, action = std::move(onFadeAction)] {
         _transitionPending = false;
         if (action) action();
         SetGameState(GameStates::LevelStart);
@@ -296,14 +289,14 @@ void GameManager::GoToMainMenu() {
         _transitionPending = false;
         SetTimeScale(1);
         SetGameState(GameStates::MainMenu);
-        FadeOut(0.5f, nullptr);
+        Fade(false, 0.5f, nullptr);
     };
-    FadeIn(0.2f, [this, menuAction] {
+    Fade(true, 0.2f, [this, menuAction] {
         if (!InterstitialAvailable()) {
             menuAction();
             return;
         }
-        FadeIn(0.2f, [this, menuAction] {
+        Fade(true, 0.2f, [this, menuAction] {
             SetTimeScale(0);
             _monetization->ShowInterstitial(MonetizationManager::AdsPlaces::IntLevelResult, menuAction);
         });

@@ -26,6 +26,8 @@ namespace game {
 
 class AnalyticsManager;
 class Chunk;
+class GameLocalNavMeshBuilder;
+class InputManager;
 class MonetizationManager;
 class Player;
 
@@ -95,7 +97,17 @@ public:
     std::string CurrentChunkName() const;
 
     // The chunk side of the session (GameManagerChunks.cpp).
+    /// SetCurrentChunk(SpawnChunkForCurProgress(previous chunk position)).
     void BuildChunkForCurrentProgress();
+    /// Builds the chunk of a progress value at worldPos under the manager (not yet current).
+    Chunk* SpawnChunk(int progress, const eng::Vector3& worldPos);
+    Chunk* SpawnChunkForCurProgress(const eng::Vector3& spawnPos);
+    /// Makes chunk current: its goals drive LevelCleared, the focus moves to it.
+    void SetCurrentChunk(Chunk* chunk);
+    /// The scene's navigation builder that follows the current chunk (cached), or nullptr.
+    GameLocalNavMeshBuilder* GetNavMeshBuilder();
+    /// The start-point marker (created on the first level start), or nullptr.
+    eng::GameObject* StartPointMarker() const { return _startPointMarker.Get(); }
     /// A world position relative to the current chunk's origin (unchanged without a chunk).
     std::optional<eng::Vector3> ChunkRelative(const eng::Vector3& worldPos) const;
     void OnChunkPlayerEntering();
@@ -108,14 +120,16 @@ public:
     void PlacePlayerForMainMenu();
     void TurnPlayerForward();
     void GivePlayerInputControl();
+    /// The scene's input manager (cached; searched again when gone), or nullptr.
+    InputManager* GetInputManager();
 
 private:
     void OnGameStateChanged(GameStates state);
     void StartDelayedTransition(double seconds, std::function<void()> action);
     void CancelDelayedTransition() { _delayedTransition.Dispose(); }
     void RunResultStep(bool isWin);
-    void FadeIn(float duration, std::function<void()> onComplete);
-    void FadeOut(float duration, std::function<void()> onComplete);
+    /// Covers (cover) or uncovers the view with the fade screen, then calls onComplete.
+    void Fade(bool cover, float duration, std::function<void()> onComplete);
     void ShowInterstitialOr(std::function<void()> continuation);
     bool InterstitialAvailable() const;
     eng::Routine TimeScaleCorr(float realtimeDuration, eng::Curve curve);
@@ -152,12 +166,16 @@ private:
     bool _prevTouch = false;
     bool _hasTouches = false;
     eng::Vector3 _gameFocusPosition = eng::Vector3::Zero();
+    eng::Ref<eng::GameObject> _startPointMarker;
+    eng::Ref<GameLocalNavMeshBuilder> _navMeshBuilder;
     float _timeScaleRestoreVelocity = 0;
     bool _transitionPending = false;
     GameStates _lastTracedState = GameStates::None;
 
     eng::Ref<AnalyticsManager> _analytics;
     eng::Ref<MonetizationManager> _monetization;
+    eng::Ref<InputManager> _inputManager;
+    eng::SubscriptionGroup _playerSubscriptions;  ///< The current player's death.
 };
 
 }  // namespace game

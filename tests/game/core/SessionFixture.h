@@ -71,6 +71,14 @@ protected:
         }
         return manager_->GameState().Value() == state;
     }
+    /// From the start of the scene through the menu and the drawing freeze into Game.
+    bool PlayUntilGame() {
+        if (!RunUntil(GameStates::MainMenu)) return false;
+        manager_->StartPlay();
+        if (!RunUntil(GameStates::Draw)) return false;
+        manager_->OnDrawComplete();
+        return manager_->GameState().Value() == GameStates::Game;
+    }
     void Step(int frames, float dt = 0.02f) {
         for (int i = 0; i < frames; ++i)
             engine.StepFrame(dt);

@@ -68,10 +68,7 @@ TEST_F(SessionTest, ALossRestartsTheSameLevelByItself) {
     std::vector<LevelData> failed;
     auto sub =
         manager_->OnLevelFailedAsObservable().Subscribe([&](const LevelData& d) { failed.push_back(d); });
-    ASSERT_TRUE(RunUntil(S::MainMenu));
-    manager_->StartPlay();
-    ASSERT_TRUE(RunUntil(S::Draw));
-    manager_->OnDrawComplete();
+    ASSERT_TRUE(PlayUntilGame());
     manager_->OnPlayerDeath({1, 0, 2});
     manager_->OnPlayerDeath({1, 0, 2});  // a second death in the same stage does nothing
     EXPECT_EQ(manager_->GameState().Value(), S::StageComplete);
@@ -87,20 +84,14 @@ TEST_F(SessionTest, ALossRestartsTheSameLevelByItself) {
 TEST_F(SessionTest, StageCompleteDurationZeroMovesToLevelEndInTheSameCall) {
     config.StageCompleteDuration = 0;
     BuildScene();
-    ASSERT_TRUE(RunUntil(S::MainMenu));
-    manager_->StartPlay();
-    ASSERT_TRUE(RunUntil(S::Draw));
-    manager_->OnDrawComplete();
+    ASSERT_TRUE(PlayUntilGame());
     manager_->CompleteStage(true);
     EXPECT_EQ(manager_->GameState().Value(), S::LevelEnd);
 }
 
 TEST_F(SessionTest, GoingToTheMenuCancelsThePendingTransition) {
     BuildScene();
-    ASSERT_TRUE(RunUntil(S::MainMenu));
-    manager_->StartPlay();
-    ASSERT_TRUE(RunUntil(S::Draw));
-    manager_->OnDrawComplete();
+    ASSERT_TRUE(PlayUntilGame());
     manager_->CompleteStage(true);
     ASSERT_TRUE(RunUntil(S::LevelEnd));
     manager_->GoToMainMenu();
@@ -127,10 +118,7 @@ TEST_F(SessionTest, SubscribersAfterTheManagerHearStageCompleteFirst) {
     std::vector<S> streamOrder;
     auto sub =
         manager_->GameStateChangedAsObservable().Subscribe([&](const S& s) { streamOrder.push_back(s); });
-    ASSERT_TRUE(RunUntil(S::MainMenu));
-    manager_->StartPlay();
-    ASSERT_TRUE(RunUntil(S::Draw));
-    manager_->OnDrawComplete();
+    ASSERT_TRUE(PlayUntilGame());
     streamOrder.clear();
     manager_->CompleteStage(true);
     EXPECT_EQ(streamOrder, (std::vector<S>{S::StageComplete, S::StageEnd}));
@@ -165,10 +153,7 @@ TEST_F(SessionTest, PhysicsStepFollowsTheTimeScale) {
 
 TEST_F(SessionTest, TimeScaleGlidesBackToTheDefaultAndDropsAtOnce) {
     BuildScene();
-    ASSERT_TRUE(RunUntil(S::MainMenu));
-    manager_->StartPlay();
-    ASSERT_TRUE(RunUntil(S::Draw));
-    manager_->OnDrawComplete();
+    ASSERT_TRUE(PlayUntilGame());
 
     // Below the default with no affector: smoothed toward 0.3, never past it.
     manager_->SetTimeScale(0.1f);
@@ -189,10 +174,7 @@ TEST_F(SessionTest, TimeScaleGlidesBackToTheDefaultAndDropsAtOnce) {
 
 TEST_F(SessionTest, AnAffectorNearThePlayerSlowsTheGameAtOnce) {
     BuildScene();
-    ASSERT_TRUE(RunUntil(S::MainMenu));
-    manager_->StartPlay();
-    ASSERT_TRUE(RunUntil(S::Draw));
-    manager_->OnDrawComplete();
+    ASSERT_TRUE(PlayUntilGame());
     eng::GameObject* missile = eng::GameObject::Create("Missile");
     missile->Transform().SetPosition({3.5f, 0, 0});  // half the affector distance from the focus
     manager_->RegisterTimeScaleAffector(&missile->Transform());
@@ -209,10 +191,7 @@ TEST_F(SessionTest, AnAffectorNearThePlayerSlowsTheGameAtOnce) {
 
 TEST_F(SessionTest, HoldingAFingerSpeedsUpAndLetsGoWhenPlayEnds) {
     BuildScene();
-    ASSERT_TRUE(RunUntil(S::MainMenu));
-    manager_->StartPlay();
-    ASSERT_TRUE(RunUntil(S::Draw));
-    manager_->OnDrawComplete();
+    ASSERT_TRUE(PlayUntilGame());
     manager_->OnTouchesChanged(true);
     Step(30);
     EXPECT_GT(eng::Time::TimeScale(), 1.5f);
