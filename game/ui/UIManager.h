@@ -2,18 +2,32 @@
 // again when the cached one is gone.
 #pragma once
 
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "game/core/Singleton.h"
 #include "game/ui/FadeScreen.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace game {
+
+class PopupManager;
 
 class UIManager : public Singleton<UIManager> {
 public:
+    void Reflect(eng::Fields& f) override;
+
     FadeScreen* GetFadeScreen();
+    PopupManager* GetPopupManager();
+    /// The UI camera, for screen-to-viewport conversions (nullptr when none is authored).
+    eng::Camera* Camera() const { return _camera.Get(); }
 
 private:
+    eng::Ref<eng::Camera> _camera;
     eng::Ref<FadeScreen> _fadeScreen;
+    eng::Ref<PopupManager> _popupManager;
 };
 
 }  // namespace game

@@ -1,0 +1,18 @@
+#include "game/ui/LevelStartScreen.h"
+
+#include "engine/ui/Text.h"
+#include "game/ui/LevelLabels.h"
+
+namespace game {
+
+void LevelStartScreen::Reflect(eng::Fields& f) {
+    ScreenBase::Reflect(f);
+    f("_progressLabel", _progressLabel);
+}
+
+void LevelStartScreen::OnCreate() {
+    ScreenBase::OnCreate();
+    BindProgressLabel(_progressLabel, Subscriptions());
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/ui/MainMenuScreen.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameManagerConfig.h"
+#include "game/core/GameModel.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/ui/MainMenuManager.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/SettingsPopup.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void MainMenuScreen::Reflect(eng::Fields& f) {
+    ScreenBase::Reflect(f);
+    f("_startButton", _startButton);
+    f("_settingsButton", _settingsButton);
+    f("_gunsButton", _gunsButton);
+    f("_levelLabel", _levelLabel);
+}
+
+void MainMenuScreen::OnCreate() {
+    ScreenBase::OnCreate();
+    if (eng::Engine* engine = eng::Engine::Current())
+        _mainMenuManager.Reset(engine->ActiveScene().FindObjectOfType<MainMenuManager>(true));
+    if (UIManager* ui = UIManager::Instance()) _popupManager.Reset(ui->GetPopupManager());
+
+    if (MainMenuManager* menu = _mainMenuManager.Get()) {
+        menu->State()
+            .Subscribe([this](const MainMenuStates& state) { OnMainMenuStateChanged(state); })
+            .AddTo(Subscriptions());
+    }
+    if (eng::Button* start = _startButton.Get()) {
+        start->OnClick()
+            .Subscribe([this] {
+                if (GameManager* manager = Manager()) manager->StartPlay();
+            })
+            .AddTo(Subscriptions());
+    }
+    if (eng::Button* settings = _settingsButton.Get()) {
+        settings->OnClick().Subscribe([this] { OnSettingsPressed(); }).AddTo(Subscriptions());
+    }
+    if (eng::Button* guns = _gunsButton.Get())
+        guns->GameObject().SetActive(GameManagerConfig::IsShopEnabled());
+    if (eng::Text* label = _levelLabel.Get()) {
+        if (GameModel* model = GameModel::Instance()) {
+            model->GetIntParam(GameParams::GameProgress)
+                .Subscribe([ref = eng::Ref<eng::Text>(label)](const int& progress) {
+                    if (eng::Text* text = ref.Get()) text->SetText("LEVEL " + std::to_string(progress + 1));
+                })
+                .AddTo(Subscriptions());
+        }
+    }
+}
+
+void MainMenuScreen::OnSettingsPressed() {
+    if (PopupManager* popups = _popupManager.Get()) popups->ShowPopup<SettingsPopup>();
+    // The button-click sound (the sound configuration's ButtonClick) is requested here once the
+    // sound manager is part of the game.
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->TrackClick(ScreenName(), "SettingsButton");
+}
+
+void MainMenuScreen::OnShow() {
+    ScreenBase::OnShow();
+    ApplyContentVisibility();
+}
+
+void MainMenuScreen::OnHide() {
+    ScreenBase::OnHide();
+    ApplyContentVisibility();
+}
+
+void MainMenuScreen::OnMainMenuStateChanged(MainMenuStates menuState) {
+    _menuState = menuState;
+    ApplyContentVisibility();
+}
+
+void MainMenuScreen::ApplyContentVisibility() {
+    if (eng::GameObject* root = Root()) root->SetActive(_isActive && _menuState == MainMenuStates::Main);
+}
+
+}  // namespace game
