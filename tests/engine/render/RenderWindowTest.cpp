@@ -2,8 +2,9 @@
 // PNG the renderer writes. Needs a display; CTest runs it under Xvfb with Mesa's software GL.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
+
 #include <unistd.h>
+#include "tests/support/PngImage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,28 +27,7 @@ namespace {
 
 using demo::DemoScene;
 
-class Png {
-public:
-    explicit Png(const std::filesystem::path& path) {
-        _pixels.reset(stbi_load(path.c_str(), &_width, &_height, &_channels, 4));
-    }
-    bool Loaded() const { return _pixels != nullptr; }
-    int Width() const { return _width; }
-    int Height() const { return _height; }
-    /// Screen pixel with the origin at the bottom-left, as game code counts.
-    Color At(int x, int y) const {
-        const unsigned char* p = _pixels.get() + (static_cast<size_t>(_height - 1 - y) * _width + x) * 4;
-        return Color::FromRGBA8(p[0], p[1], p[2], p[3]);
-    }
-    Color At(Vector3 screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
-
-private:
-    struct Free {
-        void operator()(unsigned char* p) const { stbi_image_free(p); }
-    };
-    std::unique_ptr<unsigned char, Free> _pixels;
-    int _width = 0, _height = 0, _channels = 0;
-};
+using Png = eng::test::PngImage;
 
 float Luminance(const Color& c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;

@@ -3,8 +3,9 @@
 // Each picture is checked at the pixels of a few known widgets. Needs a display: CTest runs
 // these under Xvfb with Mesa's software GL. Set PATHSTRIKE_UI_SHOTS to a folder to keep the PNGs.
 #include <gtest/gtest.h>
-#include <stb_image.h>
+
 #include <unistd.h>
+#include "tests/support/PngImage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,29 +35,7 @@ namespace {
 using eng::Color;
 using eng::Vector3;
 
-class Png {
-public:
-    explicit Png(const std::filesystem::path& path) {
-        _pixels.reset(stbi_load(path.c_str(), &_width, &_height, &_channels, 4));
-    }
-    bool Loaded() const { return _pixels != nullptr; }
-    int Width() const { return _width; }
-    int Height() const { return _height; }
-    /// The pixel at a window point (origin bottom-left, as the UI counts).
-    Color At(float x, float y) const {
-        const int px = std::clamp(static_cast<int>(x), 0, _width - 1);
-        const int py = std::clamp(static_cast<int>(y), 0, _height - 1);
-        const unsigned char* p = _pixels.get() + (static_cast<size_t>(_height - 1 - py) * _width + px) * 4;
-        return Color::FromRGBA8(p[0], p[1], p[2], p[3]);
-    }
-
-private:
-    struct Free {
-        void operator()(unsigned char* p) const { stbi_image_free(p); }
-    };
-    std::unique_ptr<unsigned char, Free> _pixels;
-    int _width = 0, _height = 0, _channels = 0;
-};
+using Png = eng::test::PngImage;
 
 class UiScreenshotTest : public UiSceneTest {
 protected:
