@@ -4,6 +4,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/ui/UiTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterGameTypes() {
     RegisterActorsTypes();
     RegisterServicesTypes();
     RegisterUiTypes();
+    RegisterWorldTypes();
 }
 
 }  // namespace game

@@ -88,10 +88,24 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     cli.add_option("--trace", options.trace,
                    "Write state changes, level events and a frame-time summary as JSON lines to FILE")
         ->type_name("FILE");
+    std::vector<std::string> levelFiles;
+    CLI::Option* checkLevels =
+        cli.add_option("--check-levels", levelFiles,
+                       "Check chunk documents against the level objects catalogue (default: every level of "
+                       "the level sets), print FILE: MEMBER: message for each problem and exit (1 when any)")
+            ->type_name("[FILE]")
+            ->expected(0, CLI::detail::expected_max_vector_size);
+    cli.add_option("--chunk", options.chunk, "Play the chunk document FILE as the current level")
+        ->type_name("FILE")
+        ->check(Quiet(CLI::ExistingFile));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
+    }
+    if (checkLevels->count() > 0) {
+        std::erase(levelFiles, std::string());  // the option given alone reads as one empty value
+        options.checkLevels = levelFiles;
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -18,6 +19,10 @@ struct AppOptions {
     std::string remoteConfig;      ///< A remote-configuration file for the services layer; empty: none.
     std::string screenshot;        ///< Where the renderer saves the last frame; empty: none.
     std::string trace;             ///< JSON-lines trace file; empty: no trace.
+    /// --check-levels [FILE...]: check these chunk documents (none: every level of the level
+    /// sets), print each problem and exit; the game does not run.
+    std::optional<std::vector<std::string>> checkLevels;
+    std::string chunk;  ///< A chunk document played at every progress instead of the level sets'.
 
     /// The seconds one frame advances by when stepped: --fixed-dt, else 1/60 headless;
     /// nothing when frames follow real time.

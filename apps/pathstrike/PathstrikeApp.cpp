@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -29,6 +30,8 @@
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/BeaconGameConfig.h"
+#include "game/core/GameManagerConfig.h"
+#include "game/world/LevelChecker.h"
 
 namespace app {
 namespace {
@@ -56,6 +59,25 @@ void RegisterEngineTypes() {
     eng::RegisterTweenTypes();
     eng::RegisterUiTypes();
     eng::RegisterJoystickTypes();
+}
+
+// The level makers' tools. --check-levels prints every problem of the chunk documents and gives
+// the exit code (1 when there is any); --chunk makes the session play one document. nullopt:
+// the game runs.
+std::optional<int> RunLevelTools(const AppOptions& options, eng::AssetDatabase& assets) {
+    if (!options.checkLevels && options.chunk.empty()) return std::nullopt;
+    auto* config = assets.Get<game::GameManagerConfig>("configs/GameManagerConfig");
+    if (!config) return 1;  // the database has named the file
+    if (!options.checkLevels) {
+        config->SetChunkOverride(options.chunk);
+        return std::nullopt;
+    }
+    const auto problems = options.checkLevels->empty()
+                              ? game::LevelChecker::CheckLevelSets(assets, *config)
+                              : game::LevelChecker::CheckFiles(*options.checkLevels, *config);
+    for (const auto& problem : problems)
+        std::cout << problem.Describe() << '\n';
+    return problems.empty() ? 0 : 1;
 }
 
 std::filesystem::path ExecutableFolder() {
@@ -97,7 +119,8 @@ int PathstrikeApp::Run() {
         return 1;
     }
 
-    auto engine = std::make_unique<eng::Engine>(eng::Engine::Options{_options.headless, _options.seed});
+    const bool headless = _options.headless || _options.checkLevels.has_value();  // checking opens no window
+    auto engine = std::make_unique<eng::Engine>(eng::Engine::Options{headless, _options.seed});
     eng::Prefs::Open(dataDir / eng::Prefs::kFileName);
     RegisterEngineTypes();
     game::RegisterGameTypes();
@@ -114,8 +137,9 @@ int PathstrikeApp::Run() {
         const int layer = eng::PhysicsLayers::NameToLayer(name);
         return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
     });
+    const std::optional<int> toolExit = RunLevelTools(_options, assetDatabase);
     // Without its first scene the game has nothing to run; the error names the file.
-    const bool loaded = eng::SceneManager::LoadScene(*engine, assetDatabase, kFirstScene);
+    const bool loaded = !toolExit && eng::SceneManager::LoadScene(*engine, assetDatabase, kFirstScene);
     if (loaded) {
         Presentation presentation(*engine, _options);
         std::signal(SIGINT, RequestStop);
@@ -130,6 +154,7 @@ int PathstrikeApp::Run() {
     eng::Services::Shutdown();
     engine.reset();
     eng::Prefs::Close();
+    if (toolExit) return *toolExit;
     return loaded ? 0 : 1;
 }
 

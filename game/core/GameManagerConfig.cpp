@@ -4,6 +4,8 @@
 #include "engine/math/Random.h"
 #include "game/core/BeaconGameConfig.h"
 #include "game/core/GameModel.h"
+#include "game/world/ChunkDataReader.h"
+#include "game/world/LevelObjectsConfig.h"
 
 namespace game {
 
@@ -54,6 +56,15 @@ const eng::TextAsset* GameManagerConfig::GetChunkAssetByProgress(int curProgress
     return set->Levels[a].Get();
 }
 
+std::optional<ChunkData> GameManagerConfig::GetChunkConfigByProgress(int curProgress) const {
+    if (!_chunkOverride.empty()) return ChunkDataReader::FromFile(_chunkOverride);
+    return ExtractChunkData(GetChunkAssetByProgress(curProgress));
+}
+
+std::optional<ChunkData> GameManagerConfig::ExtractChunkData(const eng::TextAsset* asset) {
+    return ChunkDataReader::FromAsset(asset);
+}
+
 int GameManagerConfig::GetTotalUniqLevelsCount() const {
     const LevelSet* set = GetCurrentLevelSet();
     return set ? static_cast<int>(set->TutorialLevels.size() + set->Levels.size()) : 0;
@@ -87,6 +98,7 @@ void GameManagerConfig::Reflect(eng::Fields& f) {
     f("StartPointTemplate", StartPointTemplate);
     f("_settingPresets", _settingPresets);
     f("RagdollDepthSettings", RagdollDepthSettingsList);
+    f("LevelObjectsConfig", _levelObjectsConfig);
     f("FadeColor", FadeColor);
     f("StageStartTimeScaleCurve", StageStartTimeScaleCurve);
     f("LevelEndDuration", LevelEndDuration);

@@ -4,6 +4,8 @@
 // presets. A few switches defer to the remote configuration.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/assets/TextAsset.h"
@@ -15,8 +17,11 @@
 #include "engine/math/Vector3.h"
 #include "engine/rx/ObservableValue.h"
 #include "game/core/LevelProgression.h"
+#include "game/world/ChunkData.h"
 
 namespace game {
+
+class LevelObjectsConfig;
 
 struct GameManagerConfig {
     bool RunAndFireEnabled = false;
@@ -30,6 +35,7 @@ struct GameManagerConfig {
     eng::AssetRef<eng::GameObject> StartPointTemplate;
     std::vector<SettingPreset> _settingPresets;
     std::vector<RagdollDepthSettings> RagdollDepthSettingsList;
+    eng::AssetRef<LevelObjectsConfig> _levelObjectsConfig;  ///< The catalogue chunk documents name.
     eng::Color FadeColor = eng::Color::White();
     eng::Curve StageStartTimeScaleCurve{{{0, 1, 0, 0}, {1, 0, 0, 0}}};
     float LevelEndDuration = 1;              ///< Seconds (scaled) from LevelEnd to LevelResult.
@@ -51,6 +57,7 @@ struct GameManagerConfig {
     eng::Vector3 DropShipSpawnOffset = eng::Vector3::Zero();
 
     eng::ObservableValue<int> CurrentSettingPresetId{0};
+    std::string _chunkOverride;  ///< Not authored: set by the level tools of the app.
 
     // Switches of the remote configuration.
     static int SettingPresetIdDefault();
@@ -66,6 +73,18 @@ struct GameManagerConfig {
     /// the set has no levels.
     const eng::TextAsset* GetChunkAssetByProgress(int curProgress) const;
     int GetTotalUniqLevelsCount() const;
+    /// The level document for a progress value, read (Name set); nullopt, logged, when it is
+    /// missing or broken. With a chunk override every progress gives that document.
+    std::optional<ChunkData> GetChunkConfigByProgress(int curProgress) const;
+    /// A document asset read as the game reads levels; nullopt for a missing or broken one.
+    static std::optional<ChunkData> ExtractChunkData(const eng::TextAsset* asset);
+    /// The level objects catalogue, or nullptr when the config names none.
+    LevelObjectsConfig* GetLevelObjectsConfig() const { return _levelObjectsConfig.Get(); }
+
+    /// Plays the document in file (outside the asset folder: a level being made) at every
+    /// progress instead of the level set's; an empty path ends the override.
+    void SetChunkOverride(std::string file) { _chunkOverride = std::move(file); }
+    const std::string& ChunkOverride() const { return _chunkOverride; }
 
     /// Applies a preset's environment and skins to the stored parameters; an
     /// id outside the list is logged and changes nothing.

@@ -1,0 +1,201 @@
+#include "game/world/Chunk.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/combat/IGoalObject.h"
+#include "game/core/Ext.h"
+#include "game/core/GameManager.h"
+#include "game/core/Pool.h"
+#include "game/world/CameraPoint.h"
+#include "game/world/FinishPoint.h"
+#include "game/world/GameLocalNavMeshBuilder.h"
+#include "game/world/IChunkSpawner.h"
+#include "game/world/LevelObjectBase.h"
+#include "game/world/LevelObjectsConfig.h"
+
+namespace game {
+
+void Chunk::OnCreate() {
+    _pool.Reset(Pool::Instance());
+    _gameManager.Reset(GameManager::Instance());
+}
+
+void Chunk::OnDestroy() {
+    _spawnerCompositeDisposable.Clear();
+    _compositeDisposable.Clear();
+}
+
+eng::Vector3 Chunk::StartPositionWorld() const {
+    return Transform().Position() + _startPos;
+}
+
+int Chunk::DocumentIndexOf(const LevelObjectBase* levelObject) const {
+    for (const auto& [object, index] : _documentIndices) {
+        if (object == levelObject) return index;
+    }
+    return -1;
+}
+
+void Chunk::Construct(const ChunkData* chunkData, eng::GameObject* environmentTemplate, int progress) {
+    GameManager* manager = _gameManager.Get();
+    Construct(chunkData, environmentTemplate, progress,
+              manager ? manager->Config().GetLevelObjectsConfig() : nullptr);
+}
+
+void Chunk::Construct(const ChunkData* chunkData, eng::GameObject* environmentTemplate, int progress,
+                      LevelObjectsConfig* catalogue) {
+    ProgressNum = progress;
+    if (chunkData) {
+        const eng::Vector2 size = Ext::ToVector2(chunkData->Size);
+        _size = {size.x, size.y, 0};
+        _startPos = Ext::ToVector3(chunkData->StartPos);
+        _goalType = chunkData->GoalType;
+        StageStartDuration = chunkData->StageStartDur;
+    } else {
+        // The session must go on with a broken level: the player gets the bare environment.
+        eng::Log::Error(GameObject().Name() +
+                        ": no chunk data (the level document is missing or broken); the chunk is empty");
+    }
+    if (!_pool) _pool.Reset(Pool::Instance());
+    if (!_pool) {
+        eng::Log::Error(GameObject().Name() + ": no Pool in the scene; nothing is placed");
+        return;
+    }
+    if (chunkData) PlaceLevelObjects(*chunkData, catalogue);
+    PlaceEnvironment(environmentTemplate);
+    // Spawners put enemies on the navigation mesh, so it must exist before they start.
+    BuildNavMesh();
+    const std::vector<IChunkSpawner*> spawners = _enemySpawners;
+    for (IChunkSpawner* spawner : spawners)
+        spawner->StartSpawn();
+}
+
+void Chunk::PlaceLevelObjects(const ChunkData& chunkData, LevelObjectsConfig* catalogue) {
+    if (!catalogue && !chunkData.LevelObjects.empty()) {
+        eng::Log::Error(GameObject().Name() + ": no level objects catalogue; nothing is placed");
+        return;
+    }
+    const eng::Vector3 origin = Transform().Position();
+    // i counts every entry, failed ones included, so an entry keeps its number while the
+    // document is unchanged.
+    for (size_t i = 0; i < chunkData.LevelObjects.size(); ++i) {
+        const LevelObjectData& entry = *chunkData.LevelObjects[i];
+        LevelObjectBase* prototype = chunkData.UseObjectNames ? catalogue->GetLevelObjectByName(entry.Id)
+                                                              : catalogue->GetLevelObject(entry.Id);
+        auto* instance = dynamic_cast<LevelObjectBase*>(_pool->CreateObject(
+            prototype, &Transform(), origin + Ext::ToVector3(entry.Pos), Ext::ToVector3(entry.Rot)));
+        if (!instance) {
+            eng::Log::Error("Failed to create levelObject " + entry.MountPath + ": " + entry.Id + " !");
+            continue;
+        }
+        instance->SetData(entry);
+        _documentIndices.emplace_back(instance, static_cast<int>(i));
+        RegisterLevelObject(*instance);
+    }
+}
+
+void Chunk::PlaceEnvironment(eng::GameObject* environmentTemplate) {
+    if (!environmentTemplate) return;
+    auto* environment = _pool->CreateObject<LevelObjectBase>(environmentTemplate, &Transform());
+    if (!environment) {
+        eng::Log::Error(GameObject().Name() + ": the environment '" + environmentTemplate->Name() +
+                        "' has no level object on its root; the chunk has no scenery");
+        return;
+    }
+    _environment.SetValue(environment);
+    environment->InitializationFinished();
+}
+
+void Chunk::BuildNavMesh() {
+    GameLocalNavMeshBuilder* builder = nullptr;
+    if (GameManager* manager = _gameManager.Get()) {
+        builder = manager->GetNavMeshBuilder();
+    } else if (eng::Engine* engine = eng::Engine::Current()) {
+        builder = engine->ActiveScene().FindObjectOfType<GameLocalNavMeshBuilder>();
+    }
+    if (!builder) {
+        eng::Log::Warning(GameObject().Name() +
+                          ": no navigation mesh builder in the scene; the chunk has no "
+                          "navigation mesh");
+        return;
+    }
+    builder->BuildNowFor(*this);
+}
+
+void Chunk::RegisterLevelObject(LevelObjectBase& levelObject) {
+    levelObject.AssignToChunk(*this);
+    if (auto* spawner = dynamic_cast<IChunkSpawner*>(&levelObject)) RegisterSpawner(*spawner);
+    if (auto* goal = dynamic_cast<IGoalObject*>(&levelObject)) {
+        _goalsLeft.SetValue(_goalsLeft.Value() + 1);
+        _goalsTotal.SetValue(_goalsTotal.Value() + 1);
+        goal->IsComplete()
+            .Subscribe([this](const bool& complete) {
+                if (!complete) return;
+                _goalsLeft.SetValue(_goalsLeft.Value() - 1);
+                if (_goalsLeft.Value() == 0 && _goalType != GoalTypes::Kill) _goalsIsComplete.SetValue(true);
+            })
+            .AddTo(_compositeDisposable);
+    }
+    if (auto* finish = dynamic_cast<FinishPoint*>(&levelObject)) _finishPoint = finish;
+    if (auto* camera = dynamic_cast<CameraPoint*>(&levelObject)) _cameraPoint = camera;
+    _levelObjects.Add(&levelObject);
+}
+
+void Chunk::RegisterSpawner(IChunkSpawner& spawner) {
+    _enemiesCount += 1;
+    _enemySpawners.push_back(&spawner);
+    _spawnersCount += 1;
+    spawner.SpawnedEnemies()
+        .ObserveAdd([this](int, EnemyBase* const& enemy) {
+            if (!_aliveEnemies.Contains(enemy)) _aliveEnemies.Add(enemy);
+        })
+        .AddTo(_spawnerCompositeDisposable);
+    spawner.SpawnedEnemies()
+        .ObserveRemove([this](int, EnemyBase* const& enemy) {
+            if (_aliveEnemies.Contains(enemy)) _aliveEnemies.Remove(enemy);
+            CompleteKillGoalIfCleared();
+        })
+        .AddTo(_spawnerCompositeDisposable);
+    spawner.IsSpawnCompleted()
+        .Subscribe([this](const bool& completed) {
+            if (!completed) return;
+            _spawnersCount -= 1;
+            if (_spawnersCount != 0) return;
+            _enemiesSpawnIsComplete.SetValue(true);
+            _onEnemiesSpawnComplete.Publish();
+            // The last enemy may have left before the last spawner finished.
+            CompleteKillGoalIfCleared();
+        })
+        .AddTo(_spawnerCompositeDisposable);
+}
+
+void Chunk::CompleteKillGoalIfCleared() {
+    if (_goalType == GoalTypes::Kill && _enemiesSpawnIsComplete.Value() && _aliveEnemies.Empty())
+        _goalsIsComplete.SetValue(true);
+}
+
+void Chunk::PlayerEntering() {
+    _onPlayerEntering.Publish();
+}
+
+void Chunk::Cleanup() {
+    _spawnerCompositeDisposable.Clear();
+    _compositeDisposable.Clear();
+    _enemySpawners.clear();
+    const std::vector<LevelObjectBase*> snapshot = _levelObjects.Items();
+    for (LevelObjectBase* levelObject : snapshot) {
+        _levelObjects.Remove(levelObject);
+        levelObject->ReturnToPool();
+    }
+    _levelObjects.Clear();
+    _documentIndices.clear();
+    if (LevelObjectBase* environment = _environment.Value()) {
+        _environment.SetValue(nullptr);
+        environment->ReturnToPool();
+    }
+}
+
+}  // namespace game
