@@ -2,6 +2,7 @@
 
 #include "game/actors/ActorsTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/input/InputTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/ui/UiTypes.h"
 #include "game/world/WorldTypes.h"
@@ -11,6 +12,7 @@ namespace game {
 void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterActorsTypes();
+    RegisterInputTypes();
     RegisterServicesTypes();
     RegisterUiTypes();
     RegisterWorldTypes();

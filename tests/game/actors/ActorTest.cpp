@@ -7,12 +7,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavTypes.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/services/RecordingHaptics.h"
 #include "engine/services/Services.h"
-#include "game/GameTypes.h"
 #include "game/actors/Actor.h"
 #include "game/actors/ActorStats.h"
 #include "game/core/Pool.h"
@@ -26,9 +23,7 @@ using eng::Vector3;
 class ActorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::RegisterPhysicsTypes();
-        eng::RegisterNavTypes();
-        RegisterGameTypes();
+        testing::RegisterTypesForTests();
         testing::UsePhysicsLayerNames(assets);
         auto recording = std::make_unique<eng::RecordingHaptics>();
         haptics = recording.get();

@@ -1,21 +1,56 @@
-// Builds a test object tree from an inline JSON description through the
-// asset builder, so authored fields and references are set the way templates
-// set them, then adds it to the scene (its creation hooks run there).
+// Test helpers for authored objects: building an object tree from an inline
+// JSON description through the asset builder (so authored fields and
+// references are set the way templates set them), setting one authored field
+// through an object's Reflect list, and the type registration such trees need.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ObjectBuilder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
 
 namespace game::testing {
+
+/// Sets the authored field `name` of type T, as the asset reader would:
+///     SetField<float> zero("_pointsMinDist", 0); component.Reflect(zero);
+template <class T>
+class SetField final : public eng::Fields {
+public:
+    SetField(const char* name, T value) : _name(name), _value(std::move(value)) {}
+    void Visit(const char* name, void* field, const eng::FieldType& type) override {
+        if (std::strcmp(name, _name) == 0 && type.type && *type.type == typeid(T))
+            *static_cast<T*>(field) = _value;
+    }
+
+private:
+    const char* _name;
+    T _value;
+};
+
+/// The component types the game's templates name (idempotent).
+inline void RegisterTypesForTests() {
+    eng::RegisterPhysicsTypes();
+    eng::RegisterNavTypes();
+    eng::RegisterRenderTypes();
+    eng::RegisterUiTypes();
+    RegisterGameTypes();
+}
 
 inline void UsePhysicsLayerNames(eng::AssetDatabase& assets) {
     assets.SetLayerResolver([](std::string_view name) -> std::optional<int> {
