@@ -61,7 +61,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     cli.add_flag("--headless", options.headless,
                  "Run without a window or sound; frames step by 1/60 s unless --fixed-dt");
     cli.add_flag("--autoplay", options.autoplay,
-                 "Let a bot draw the path and play (not in this build yet: accepted and ignored)");
+                 "Let a bot play through the scripted finger: start, draw the path to the finish, continue");
+    cli.add_option("--levels", options.levels,
+                   "With --autoplay, quit after N won levels (default 0: play on)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", options.frames, "Stop after N frames (default: run until the game quits)")
         ->type_name("N")
         ->check(FrameCount());

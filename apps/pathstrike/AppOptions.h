@@ -9,9 +9,10 @@
 namespace app {
 
 struct AppOptions {
-    bool headless = false;         ///< No window, no sound; frames are stepped.
-    bool autoplay = false;         ///< Accepted; the bot is not part of this build yet.
-    int64_t frames = -1;           ///< Frames to run; < 0: until the game quits. [Limit: >= 0 when given]
+    bool headless = false;  ///< No window, no sound; frames are stepped.
+    bool autoplay = false;  ///< A bot plays: taps start, draws each path, taps continue.
+    int levels = 0;         ///< With autoplay: quit after this many won levels; 0: play on. [Limit: >= 0]
+    int64_t frames = -1;    ///< Frames to run; < 0: until the game quits. [Limit: >= 0 when given]
     std::optional<float> fixedDt;  ///< Seconds each frame steps by instead of real time. [Limit: (0, 0.1]]
     uint32_t seed = 0;             ///< Seeds the engine's random generator.
     std::string dataDir;           ///< Settings and logs; empty: the platform default.

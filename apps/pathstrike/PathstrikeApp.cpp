@@ -31,6 +31,7 @@
 #include "game/GameTypes.h"
 #include "game/core/BeaconGameConfig.h"
 #include "game/core/GameManagerConfig.h"
+#include "game/input/AutoplayBot.h"
 #include "game/world/LevelChecker.h"
 
 namespace app {
@@ -107,9 +108,6 @@ std::optional<std::filesystem::path> PathstrikeApp::FindAssets() const {
 }
 
 int PathstrikeApp::Run() {
-    if (_options.autoplay)
-        eng::Log::Warning("--autoplay: the bot is not part of this build yet; playing without it");
-
     const std::filesystem::path dataDir = eng::DataDirectory::Resolve(_options.dataDir);
     eng::DataDirectory::Set(dataDir);  // a failure is logged; settings then live in memory
     if (!_options.trace.empty() && !eng::Trace::Open(_options.trace)) return 1;
@@ -138,6 +136,12 @@ int PathstrikeApp::Run() {
         return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
     });
     const std::optional<int> toolExit = RunLevelTools(_options, assetDatabase);
+    if (_options.autoplay) {
+        game::AutoplayBot::Settings bot;
+        bot.levels = _options.levels;
+        if (const std::optional<float> step = _options.SteppedDeltaTime()) bot.eventInterval = *step;
+        engine->GetSystem<game::AutoplayBot>().Configure(bot);
+    }
     // Without its first scene the game has nothing to run; the error names the file.
     const bool loaded = !toolExit && eng::SceneManager::LoadScene(*engine, assetDatabase, kFirstScene);
     if (loaded) {

@@ -1,0 +1,175 @@
+#include "game/input/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/render/Camera.h"
+#include "engine/services/AdOverlay.h"
+#include "engine/services/RateUsPopup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/actors/Player.h"
+#include "game/core/GameManager.h"
+#include "game/world/Chunk.h"
+#include "game/world/FinishPoint.h"
+
+namespace game {
+
+void AutoplayBot::Configure(const Settings& settings) {
+    _settings = settings;
+    if (!(_settings.fingerSpeed > 0)) _settings.fingerSpeed = 12.0f;
+    if (!(_settings.eventInterval > 0)) _settings.eventInterval = 1 / 60.0f;
+}
+
+GameManager* AutoplayBot::Manager() {
+    if (!_manager) {
+        eng::Engine* engine = eng::Engine::Current();
+        GameManager* found = engine ? engine->ActiveScene().FindObjectOfType<GameManager>() : nullptr;
+        if (!found) return nullptr;
+        _manager.Reset(found);
+        _levelCompleted =
+            found->OnLevelCompletedAsObservable().Subscribe([this](const LevelData&) { ++_levelsWon; });
+        _state = GameStates::None;
+    }
+    return _manager.Get();
+}
+
+void AutoplayBot::SceneUnloading() {
+    _levelCompleted.Dispose();
+    _manager.Reset();
+}
+
+void AutoplayBot::OnStateEntered(GameStates state) {
+    _state = state;
+    _nextActionAt = eng::Time::UnscaledTime() + _settings.settleDelay;
+}
+
+void AutoplayBot::AfterUpdate() {
+    GameManager* manager = Manager();
+    if (!manager) return;
+    const GameStates state = manager->GameState().Value();
+    if (state != _state) OnStateEntered(state);
+    const double now = eng::Time::UnscaledTime();
+    if (now < _nextActionAt || manager->TransitionPending()) return;
+    eng::InputSystem* input = eng::Input::System();
+    if (!input || input->Scripted().PendingCount() > 0) return;  // the finger is still busy
+
+    // A prompt or an advertisement over the game takes the finger first, as it would a person's.
+    if (DismissOverlays()) {
+        _nextActionAt = now + _settings.settleDelay;
+        return;
+    }
+    bool acted = false;
+    switch (state) {
+        case GameStates::MainMenu:
+            acted = PressButton({_settings.startButton});
+            break;
+        case GameStates::Draw:
+            acted = DrawPathToFinish();
+            break;
+        case GameStates::LevelResult:
+            if (_settings.levels > 0 && _levelsWon >= _settings.levels) {
+                eng::Log::Info("AutoplayBot: " + std::to_string(_levelsWon) + " levels won; quitting");
+                if (eng::Engine* engine = eng::Engine::Current()) engine->Quit();
+                return;
+            }
+            acted = PressButton(_settings.continueButtons);
+            break;
+        default:
+            break;
+    }
+    // Whether or not it worked, look again a little later: a press may land on a screen still
+    // fading in, and a stroke may miss.
+    _nextActionAt = now + (acted ? _settings.retryDelay : _settings.settleDelay);
+}
+
+bool AutoplayBot::Tap(const eng::Button* button) {
+    eng::InputSystem* input = eng::Input::System();
+    if (!input || !button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
+    const eng::Rect rect = eng::RectTransform::Of(button->GameObject()).ScreenRect();
+    input->Scripted().Tap(_settings.fingerId, rect.Center());
+    return true;
+}
+
+bool AutoplayBot::DismissOverlays() {
+    eng::Engine* engine = eng::Engine::Current();
+    if (!engine) return false;
+    const eng::Scene& scene = engine->ActiveScene();
+    if (const eng::RateUsPopup* rateUs = scene.FindObjectOfType<eng::RateUsPopup>()) {
+        if (Tap(rateUs->LaterButton())) return true;
+    }
+    if (const eng::AdOverlay* ad = scene.FindObjectOfType<eng::AdOverlay>()) {
+        if (Tap(ad->CloseButton())) return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::PressButton(const std::vector<std::string>& names) {
+    eng::Engine* engine = eng::Engine::Current();
+    if (!engine) return false;
+    for (eng::Button* button : engine->ActiveScene().FindObjectsOfType<eng::Button>()) {
+        const std::string& name = button->GameObject().Name();
+        if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+        if (Tap(button)) return true;
+    }
+    return false;
+}
+
+std::vector<eng::Vector2> AutoplayBot::StrokeThrough(const std::vector<eng::Vector3>& corners) const {
+    std::vector<eng::Vector2> stroke;
+    const eng::Camera* camera = eng::Camera::Main();
+    if (!camera || corners.empty()) return stroke;
+    const float spacing = _settings.fingerSpeed * _settings.eventInterval;
+    auto add = [&](const eng::Vector3& world) {
+        const eng::Vector3 screen = camera->WorldToScreenPoint(world);
+        if (screen.z <= 0) return false;
+        stroke.emplace_back(screen.x, screen.y);
+        return true;
+    };
+    if (!add(corners.front())) return {};
+    for (size_t i = 1; i < corners.size(); ++i) {
+        const eng::Vector3 from = corners[i - 1];
+        const eng::Vector3 to = corners[i];
+        const float length = eng::Vector3::Distance(from, to);
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / spacing)));
+        for (int k = 1; k <= pieces; ++k) {
+            if (!add(eng::Vector3::Lerp(from, to, static_cast<float>(k) / static_cast<float>(pieces))))
+                return {};
+        }
+    }
+    return stroke;
+}
+
+bool AutoplayBot::DrawPathToFinish() {
+    GameManager* manager = Manager();
+    const Player* player = manager ? manager->CurrentPlayer().Value() : nullptr;
+    const Chunk* chunk = manager ? manager->CurrentChunk().Value() : nullptr;
+    const FinishPoint* finish = chunk ? chunk->GetFinishPoint() : nullptr;
+    eng::InputSystem* input = eng::Input::System();
+    if (!player || !finish || !input) return false;
+    eng::NavMeshPath path;
+    if (!eng::NavMesh::CalculatePath(player->Transform().Position(), finish->Transform().Position(),
+                                     eng::NavMesh::AllAreas, path) ||
+        path.status != eng::NavMeshPathStatus::Complete) {
+        eng::Log::Warning("AutoplayBot: no path on the navigation mesh from the soldier to the finish");
+        return false;
+    }
+    const std::vector<eng::Vector2> stroke = StrokeThrough(path.corners);
+    if (stroke.size() < 2) return false;
+    input->Scripted().Drag(_settings.fingerId, stroke);
+    ++_strokes;
+    eng::Log::Info("AutoplayBot: stroke " + std::to_string(_strokes) + " of " +
+                   std::to_string(stroke.size()) + " finger events along " +
+                   std::to_string(path.corners.size()) + " path corners");
+    return true;
+}
+
+}  // namespace game

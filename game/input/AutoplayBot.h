@@ -1,0 +1,74 @@
+// A player that needs no hands: it plays through the scripted input source
+// exactly as a finger would. On the main menu it taps the start button; in
+// Draw it asks the navigation mesh for the path from the soldier to the finish
+// and draws it as one stroke at a finger's pace (world points projected through
+// the main camera); on the result screen it taps continue. With a level limit
+// it quits the engine at the result screen after that many won levels.
+// It is an engine system, so it outlives the scene changes of start-up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/rx/Subscription.h"
+#include "game/core/GameStates.h"
+
+namespace eng {
+class Button;
+}
+
+namespace game {
+
+class GameManager;
+
+class AutoplayBot final : public eng::EngineSystem {
+public:
+    struct Settings {
+        int levels = 0;                   ///< Won levels before quitting; 0: play on.
+        float fingerSpeed = 12.0f;        ///< Metres of ground the finger crosses per second. [Limit: > 0]
+        float eventInterval = 1 / 60.0f;  ///< Seconds between two finger events (one per frame). [Limit: > 0]
+        double settleDelay = 0.5;         ///< Unscaled seconds in a state before acting (screens fade in).
+        double retryDelay = 1.5;          ///< Unscaled seconds before trying again when nothing happened.
+        int fingerId = 0;
+        std::string startButton = "PlayButton";
+        std::vector<std::string> continueButtons = {"ContinueButton", "RestartButton"};
+    };
+
+    void Configure(const Settings& settings);
+    const Settings& GetSettings() const { return _settings; }
+    int LevelsWon() const { return _levelsWon; }
+    /// Strokes drawn so far (one per attempt at a level's path).
+    int StrokesDrawn() const { return _strokes; }
+
+    /// The finger's screen positions along the ground points from..., one event interval of finger
+    /// travel apart, every corner included: what the bot draws. Empty when a point is behind the camera.
+    std::vector<eng::Vector2> StrokeThrough(const std::vector<eng::Vector3>& corners) const;
+
+    void AfterUpdate() override;
+    void SceneUnloading() override;
+
+private:
+    GameManager* Manager();
+    void OnStateEntered(GameStates state);
+    /// Taps the button's middle with the scripted finger; false when it is hidden or not interactable.
+    bool Tap(const eng::Button* button);
+    /// Answers the rate-us prompt with "later" and closes an advertisement; false when none is up.
+    bool DismissOverlays();
+    /// Taps the first shown, interactable button of one of these names; false when none is.
+    bool PressButton(const std::vector<std::string>& names);
+    bool DrawPathToFinish();
+
+    Settings _settings;
+    eng::Ref<GameManager> _manager;
+    eng::Subscription _levelCompleted;
+    GameStates _state = GameStates::None;
+    double _nextActionAt = 0;
+    int _levelsWon = 0;
+    int _strokes = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+// The bot plays the executable end to end: it starts from the main menu, draws
+// each level's path through the scripted finger, wins the tutorial and the five
+// levels in order, and a second launch goes on from the stored progress.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/storage/Prefs.h"
+#include "tests/app/AppRunner.h"
+#include "tests/engine/diagnostics/TraceLines.h"
+
+namespace {
+
+using app::test::RunPathstrike;
+using eng::test::ReadTraceLines;
+using eng::test::ScratchDir;
+
+std::vector<nlohmann::json> Events(const std::vector<nlohmann::json>& lines, const std::string& event) {
+    std::vector<nlohmann::json> found;
+    for (const auto& line : lines) {
+        if (line.value("event", "") == event) found.push_back(line);
+    }
+    return found;
+}
+
+TEST(AutoplayRun, WinsTheTutorialAndFiveLevelsThenTheNextLaunchContinues) {
+    ScratchDir dir;
+    const auto data = dir / "D";
+    const auto trace = dir / "t.jsonl";
+    // The frame cap only stops a bot that got stuck; six levels need far fewer frames.
+    auto run = RunPathstrike(dir, {"--headless", "--autoplay", "--levels", "6", "--frames", "60000",
+                                   "--trace", trace.string(), "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const std::vector<std::string> chunks{"Chunk_Tutorial_0", "Chunk_Level_1", "Chunk_Level_2",
+                                          "Chunk_Level_3",    "Chunk_Level_4", "Chunk_Level_5"};
+    const auto lines = ReadTraceLines(trace);
+    const auto completed = Events(lines, "level_completed");
+    ASSERT_EQ(completed.size(), chunks.size()) << run.err;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        EXPECT_EQ(completed[i].value("level", -1), static_cast<int>(i));
+        EXPECT_EQ(completed[i].value("chunk", ""), chunks[i]);
+    }
+    EXPECT_TRUE(Events(lines, "level_failed").empty()) << "the drawn path reaches every finish";
+
+    std::vector<std::string> analyticsChunks;
+    for (const auto& line : ReadTraceLines(data / "analytics.jsonl")) {
+        if (line.value("event", "") == "LevelCompleted")
+            analyticsChunks.push_back(line["params"].value("chunkname", ""));
+    }
+    EXPECT_EQ(analyticsChunks, chunks);
+    {
+        eng::Prefs prefs(data / eng::Prefs::kFileName);
+        EXPECT_EQ(prefs.GetInt("GameProgress"), 6);
+        EXPECT_EQ(prefs.GetInt("LevelsCompletedAll"), 6);
+    }
+
+    const auto trace2 = dir / "t2.jsonl";
+    run = RunPathstrike(dir, {"--headless", "--autoplay", "--levels", "1", "--frames", "20000", "--trace",
+                              trace2.string(), "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines2 = ReadTraceLines(trace2);
+    const auto started = Events(lines2, "level_started");
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.front().value("level", -1), 6) << "the stored progress, not the tutorial again";
+    const auto completed2 = Events(lines2, "level_completed");
+    ASSERT_EQ(completed2.size(), 1u);
+    EXPECT_EQ(completed2[0].value("level", -1), 6);
+    eng::Prefs prefs(data / eng::Prefs::kFileName);
+    EXPECT_EQ(prefs.GetInt("GameProgress"), 7);
+}
+
+}  // namespace
