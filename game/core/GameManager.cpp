@@ -408,10 +408,6 @@ void GameManager::SetTimeScale(float timeScale) {
         std::clamp(GameModel::DefaultFixedTimeStamp * timeScale, 0.005f, GameModel::DefaultFixedTimeStamp));
 }
 
-eng::Vector3 GameManager::GetGameFocusPosition() {
-    return _gameFocusPosition;
-}
-
 void GameManager::AddSoft(int softCount) {
     Model().SetIntParam(GameParams::SoftCount,
                         std::max(0, Model().GetIntParam(GameParams::SoftCount).Value() + softCount));

@@ -82,4 +82,9 @@ void GameManager::GivePlayerInputControl() {
     if (Player* player = _player.Value()) player->SetControlState(Player::ControlStates::Input);
 }
 
+eng::Vector3 GameManager::GetGameFocusPosition() {
+    if (Player* player = _player.Value()) _gameFocusPosition = player->Transform().Position();
+    return _gameFocusPosition;
+}
+
 }  // namespace game

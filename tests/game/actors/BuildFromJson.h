@@ -24,24 +24,12 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "tests/support/SetField.h"
 
 namespace game::testing {
 
-/// Sets the authored field `name` of type T, as the asset reader would:
-///     SetField<float> zero("_pointsMinDist", 0); component.Reflect(zero);
-template <class T>
-class SetField final : public eng::Fields {
-public:
-    SetField(const char* name, T value) : _name(name), _value(std::move(value)) {}
-    void Visit(const char* name, void* field, const eng::FieldType& type) override {
-        if (std::strcmp(name, _name) == 0 && type.type && *type.type == typeid(T))
-            *static_cast<T*>(field) = _value;
-    }
-
-private:
-    const char* _name;
-    T _value;
-};
+using eng::test::FieldSetter;
+using eng::test::SetField;
 
 /// The component types the game's templates name (idempotent).
 inline void RegisterTypesForTests() {

@@ -79,8 +79,8 @@ void DrawFixture::SetUp() {
 
     auto holder = eng::GameObject::CreateDetached("GameManager");
     manager = holder->AddComponent<GameManager>();
-    SetField<eng::AssetRef<GameManagerConfig>> setConfig("Config",
-                                                         eng::AssetRef<GameManagerConfig>("test", &config));
+    FieldSetter<eng::AssetRef<GameManagerConfig>> setConfig(
+        "Config", eng::AssetRef<GameManagerConfig>("test", &config));
     manager->Reflect(setConfig);
     engine.ActiveScene().AddRoot(std::move(holder));
     manager->GameState()

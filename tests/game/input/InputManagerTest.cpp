@@ -82,7 +82,7 @@ TEST(JoystickSwitcher, UnconfiguredTypeHidesEveryRootAndLeavesNoJoystick) {
     list[0].Root.Reset(floating);
     list[1].Type = JoystickTypes::Dynamic;
     list[1].Root.Reset(dynamic);
-    testing::SetField<std::vector<JoystickConfig>> configs("_joystickConfigs", list);
+    eng::test::FieldSetter<std::vector<JoystickConfig>> configs("_joystickConfigs", list);
     switcher->Reflect(configs);
     engine.ActiveScene().AddRoot(std::move(holder));
     EXPECT_FALSE(floating->ActiveSelf()) << "the default type is None";

@@ -42,7 +42,7 @@ TEST_F(PlayerWalkTest, WalksTheDrawnPathAndStopsAtTheFinish) {
 
 TEST_F(PlayerWalkTest, ATurnSpeedOfZeroLeavesTheSoldierFacingAsHeWasWithoutBreakingHisRotation) {
     Player* player = CurrentPlayer();
-    testing::SetField<float> noTurning("_movingRotationSpeed", 0);
+    eng::test::FieldSetter<float> noTurning("_movingRotationSpeed", 0);
     player->Reflect(noTurning);
     player->Transform().SetRotation(eng::Quaternion::LookRotation(Vector3::Right()));
     DragAlongToZ(FinishPos().z);

@@ -232,7 +232,7 @@ TEST(SplineDrawInputConfig, NonPositiveStepIsRejected) {
     eng::LogCapture log;
     auto holder = eng::GameObject::CreateDetached("UI");
     auto* draw = holder->AddComponent<SplineDrawInput>();
-    testing::SetField<float> zero("_pointsMinDist", 0);
+    eng::test::FieldSetter<float> zero("_pointsMinDist", 0);
     draw->Reflect(zero);
     engine.ActiveScene().AddRoot(std::move(holder));
     EXPECT_FLOAT_EQ(draw->PointsMinDist(), 1.0f);

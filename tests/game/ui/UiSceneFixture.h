@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SetField.h"
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -47,25 +49,7 @@ private:
     std::string _userId;
 };
 
-/// Sets one named field of a component or configuration through its Reflect list, the way the
-/// asset reader does; the field's C++ type must be T exactly.
-template <class T, class Target>
-void SetField(Target& target, const char* name, T value) {
-    struct Setter final : eng::Fields {
-        const char* name;
-        T* value;
-        bool found = false;
-        void Visit(const char* field, void* data, const eng::FieldType& type) override {
-            if (std::strcmp(field, name) != 0 || !type.type || *type.type != typeid(T)) return;
-            *static_cast<T*>(data) = *value;
-            found = true;
-        }
-    } setter;
-    setter.name = name;
-    setter.value = &value;
-    target.Reflect(setter);
-    EXPECT_TRUE(setter.found) << "no field " << name << " of that type";
-}
+using eng::test::SetField;
 
 class UiSceneTest : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 // level set's.
 #include <gtest/gtest.h>
 
+#include "game/actors/Player.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -82,7 +84,10 @@ TEST_F(SessionChunkTest, TheMainMenuBuildsTheChunkOfTheCurrentProgressUnderTheMa
     EXPECT_EQ(chunk->GameObject().Transform().Parent(), &manager->Transform());
     EXPECT_EQ(chunk->GoalType(), GoalTypes::Tutorial);
     EXPECT_NE(chunk->GetFinishPoint(), nullptr);
-    EXPECT_EQ(manager->GetGameFocusPosition(), eng::Vector3::Zero());
+    // With a soldier the focus follows him; without one it is the chunk's position.
+    Player* player = manager->CurrentPlayer().Value();
+    EXPECT_EQ(manager->GetGameFocusPosition(),
+              player ? player->Transform().Position() : eng::Vector3::Zero());
     EXPECT_EQ(manager->ChunkRelative({1, 0, 2}), eng::Vector3(1, 0, 2));
 
     GameModel::Instance()->SetIntParam(GameParams::GameProgress, 3);
