@@ -18,11 +18,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view kRefPrefix = "ref:";
-constexpr std::string_view kAssetPrefix = "asset:";
-
-std::string Got(const json& value) {
-    return ", got " + JsonReader::KindOf(value);
-}
 
 /// An array of exactly one of the given sizes, all numbers; the numbers or nullopt.
 std::optional<std::vector<float>> Numbers(const json& value, std::initializer_list<size_t> sizes) {
@@ -69,7 +64,7 @@ bool ReadInteger(const json& value, int64_t& out) {
 
 bool ReadCurve(const json& value, Curve& out, std::string& error) {
     if (!value.is_object() || !value.contains("keys") || !value["keys"].is_array()) {
-        error = "expected a curve {\"keys\": [[time, value, in, out], ...]}" + Got(value);
+        error = "expected a curve {\"keys\": [[time, value, in, out], ...]}" + JsonReader::Got(value);
         return false;
     }
     std::vector<Keyframe> keys;
@@ -81,8 +76,8 @@ bool ReadCurve(const json& value, Curve& out, std::string& error) {
         std::optional<float> in = shapeOk && k.size() == 4 ? Tangent(k[2]) : std::optional<float>(0.f);
         std::optional<float> outT = shapeOk && k.size() == 4 ? Tangent(k[3]) : std::optional<float>(0.f);
         if (!shapeOk || !in || !outT) {
-            error =
-                "keys[" + std::to_string(i) + "]: expected [time, value] or [time, value, in, out]" + Got(k);
+            error = "keys[" + std::to_string(i) + "]: expected [time, value] or [time, value, in, out]" +
+                    JsonReader::Got(k);
             return false;
         }
         keys.push_back(Keyframe{k[0].get<float>(), k[1].get<float>(), *in, *outT});
@@ -93,8 +88,8 @@ bool ReadCurve(const json& value, Curve& out, std::string& error) {
 
 bool ReadGradient(const json& value, Gradient& out, std::string& error) {
     if (!value.is_object()) {
-        error =
-            "expected a gradient {\"colors\": [[t, r, g, b], ...], \"alphas\": [[t, a], ...]}" + Got(value);
+        error = "expected a gradient {\"colors\": [[t, r, g, b], ...], \"alphas\": [[t, a], ...]}" +
+                JsonReader::Got(value);
         return false;
     }
     std::vector<GradientColorKey> colors;
@@ -104,14 +99,14 @@ bool ReadGradient(const json& value, Gradient& out, std::string& error) {
         const auto it = value.find(member);
         if (it == value.end()) return true;
         if (!it->is_array()) {
-            error = std::string(member) + ": expected an array" + Got(*it);
+            error = std::string(member) + ": expected an array" + JsonReader::Got(*it);
             return false;
         }
         for (size_t i = 0; i < it->size(); ++i) {
             const auto n = Numbers((*it)[i], {size});
             if (!n) {
-                error =
-                    std::string(member) + "[" + std::to_string(i) + "]: expected " + shape + Got((*it)[i]);
+                error = std::string(member) + "[" + std::to_string(i) + "]: expected " + shape +
+                        JsonReader::Got((*it)[i]);
                 return false;
             }
             add(*n);
@@ -146,7 +141,7 @@ bool ReadObjectRef(const json& value, void* field, const FieldType& type, ReadCo
         return true;
     }
     if (!value.is_string() || !value.get_ref<const std::string&>().starts_with(kRefPrefix)) {
-        error = "expected a reference \"ref:PATH\" or null" + Got(value);
+        error = "expected a reference \"ref:PATH\" or null" + JsonReader::Got(value);
         return false;
     }
     const std::string& text = value.get_ref<const std::string&>();
@@ -186,12 +181,12 @@ bool ReadAssetRef(const json& value, void* field, const FieldType& type, ReadCon
         type.setAsset(field, std::string(), nullptr);
         return true;
     }
-    if (!value.is_string() || !value.get_ref<const std::string&>().starts_with(kAssetPrefix)) {
-        error = "expected an asset reference \"asset:ID\" or null" + Got(value);
+    if (!value.is_string() || !value.get_ref<const std::string&>().starts_with(JsonReader::kAssetPrefix)) {
+        error = "expected an asset reference \"asset:ID\" or null" + JsonReader::Got(value);
         return false;
     }
     const std::string& text = value.get_ref<const std::string&>();
-    const std::string id = text.substr(kAssetPrefix.size());
+    const std::string id = text.substr(JsonReader::kAssetPrefix.size());
     if (!context.assets) {
         error = "'" + text + "': no asset database to resolve it";
         return false;
@@ -262,7 +257,7 @@ std::string JsonReader::Join(const std::string& path, std::string_view member) {
 
 bool JsonReader::CheckObject(const json& object, ReadContext& context, const std::string& path) {
     if (object.is_object()) return true;
-    context.Error(path, "expected an object" + Got(object));
+    context.Error(path, "expected an object" + JsonReader::Got(object));
     return false;
 }
 
@@ -275,12 +270,12 @@ bool JsonReader::ReadValue(const json& value, void* field, const FieldType& type
                 *static_cast<bool*>(field) = value.get<bool>();
                 return true;
             }
-            error = "expected bool" + Got(value);
+            error = "expected bool" + JsonReader::Got(value);
             break;
         case FieldKind::Int: {
             int64_t v = 0;
             if (!ReadInteger(value, v)) {
-                error = "expected integer" + Got(value);
+                error = "expected integer" + JsonReader::Got(value);
             } else if (v < type.intMin || v > type.intMax) {
                 error = std::to_string(v) + " is out of range [" + std::to_string(type.intMin) + ", " +
                         std::to_string(type.intMax) + "]";
@@ -308,7 +303,8 @@ bool JsonReader::ReadValue(const json& value, void* field, const FieldType& type
                 error = "unknown " + info->name + " '" + value.get<std::string>() + "' (expected one of " +
                         EnumChoices(*info) + ", or an integer)";
             } else {
-                error = std::string(named ? "expected integer or name" : "expected integer") + Got(value);
+                error = std::string(named ? "expected integer or name" : "expected integer") +
+                        JsonReader::Got(value);
             }
             break;
         }
@@ -322,28 +318,28 @@ bool JsonReader::ReadValue(const json& value, void* field, const FieldType& type
                 }
                 return true;
             }
-            error = "expected number" + Got(value);
+            error = "expected number" + JsonReader::Got(value);
             break;
         case FieldKind::String:
             if (value.is_string()) {
                 *static_cast<std::string*>(field) = value.get<std::string>();
                 return true;
             }
-            error = "expected string" + Got(value);
+            error = "expected string" + JsonReader::Got(value);
             break;
         case FieldKind::Vector2:
             if (const auto n = Numbers(value, {2})) {
                 *static_cast<Vector2*>(field) = Vector2((*n)[0], (*n)[1]);
                 return true;
             }
-            error = "expected vector2 [x, y]" + Got(value);
+            error = "expected vector2 [x, y]" + JsonReader::Got(value);
             break;
         case FieldKind::Vector3:
             if (const auto n = Numbers(value, {3})) {
                 *static_cast<Vector3*>(field) = Vector3((*n)[0], (*n)[1], (*n)[2]);
                 return true;
             }
-            error = "expected vector3 [x, y, z]" + Got(value);
+            error = "expected vector3 [x, y, z]" + JsonReader::Got(value);
             break;
         case FieldKind::Vector2Int: {
             int64_t x = 0;
@@ -354,7 +350,7 @@ bool JsonReader::ReadValue(const json& value, void* field, const FieldType& type
                 *static_cast<Vector2Int*>(field) = Vector2Int(static_cast<int>(x), static_cast<int>(y));
                 return true;
             }
-            error = "expected vector2int [x, y] of integers" + Got(value);
+            error = "expected vector2int [x, y] of integers" + JsonReader::Got(value);
             break;
         }
         case FieldKind::Quaternion:
@@ -364,7 +360,7 @@ bool JsonReader::ReadValue(const json& value, void* field, const FieldType& type
                                    : Quaternion((*n)[0], (*n)[1], (*n)[2], (*n)[3]).Normalized();
                 return true;
             }
-            error = "expected rotation [x, y, z] (Euler degrees) or [x, y, z, w]" + Got(value);
+            error = "expected rotation [x, y, z] (Euler degrees) or [x, y, z, w]" + JsonReader::Got(value);
             break;
         case FieldKind::Color:
             if (const auto n = Numbers(value, {3, 4})) {
@@ -379,7 +375,7 @@ bool JsonReader::ReadValue(const json& value, void* field, const FieldType& type
                 }
                 error = "expected color \"#RRGGBB\" or \"#RRGGBBAA\", got '" + value.get<std::string>() + "'";
             } else {
-                error = "expected color [r, g, b, a] or \"#RRGGBBAA\"" + Got(value);
+                error = "expected color [r, g, b, a] or \"#RRGGBBAA\"" + JsonReader::Got(value);
             }
             break;
         case FieldKind::Curve: {
@@ -408,7 +404,7 @@ bool JsonReader::ReadValue(const json& value, void* field, const FieldType& type
             break;
         case FieldKind::Struct: {
             if (!value.is_object()) {
-                error = "expected an object" + Got(value);
+                error = "expected an object" + JsonReader::Got(value);
                 break;
             }
             const int before = context.errors;
@@ -418,7 +414,7 @@ bool JsonReader::ReadValue(const json& value, void* field, const FieldType& type
         }
         case FieldKind::List: {
             if (!value.is_array()) {
-                error = "expected an array" + Got(value);
+                error = "expected an array" + JsonReader::Got(value);
                 break;
             }
             // Fresh elements, so an element that fails keeps the element type's default.

@@ -66,6 +66,10 @@ public:
 
     /// "kind" of a JSON value as error texts name it: "string", "integer", "array", ...
     static std::string KindOf(const nlohmann::json& value);
+    /// ", got <kind>", the tail of a wrong-kind error.
+    static std::string Got(const nlohmann::json& value) { return ", got " + KindOf(value); }
+    /// What asset references start with: "asset:templates/fx/Hit".
+    static constexpr std::string_view kAssetPrefix = "asset:";
     /// path + "." + member, or member alone at the top.
     static std::string Join(const std::string& path, std::string_view member);
     /// Logs an error unless object is a JSON object.

@@ -12,12 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kAssetPrefix = "asset:";
 constexpr int kLayerCount = 32;
-
-std::string Got(const json& value) {
-    return ", got " + JsonReader::KindOf(value);
-}
 
 }  // namespace
 
@@ -44,19 +39,19 @@ GameObject* ObjectBuilder::CreateUnder(Transform& parent) {
 GameObject* ObjectBuilder::CreateNode(const json& node, Transform* parent, std::unique_ptr<GameObject>* owned,
                                       const std::string& path, const std::string& defaultName) {
     if (!node.is_object()) {
-        _context.Error(path, "expected an object" + Got(node));
+        _context.Error(path, "expected an object" + JsonReader::Got(node));
         return nullptr;
     }
     GameObject* prototype = nullptr;
     if (const auto it = node.find("template"); it != node.end()) {
         const std::string memberPath = JsonReader::Join(path, "template");
-        if (!it->is_string() || !it->get_ref<const std::string&>().starts_with(kAssetPrefix)) {
-            _context.Error(memberPath, "expected \"asset:templates/...\"" + Got(*it));
+        if (!it->is_string() || !it->get_ref<const std::string&>().starts_with(JsonReader::kAssetPrefix)) {
+            _context.Error(memberPath, "expected \"asset:templates/...\"" + JsonReader::Got(*it));
             return nullptr;
         }
         const std::string& text = it->get_ref<const std::string&>();
         std::string why;
-        prototype = _assets.TemplateForInstance(text.substr(kAssetPrefix.size()), why);
+        prototype = _assets.TemplateForInstance(text.substr(JsonReader::kAssetPrefix.size()), why);
         if (!prototype) {
             _context.Error(memberPath, "'" + text + "': " + why);
             return nullptr;
@@ -145,7 +140,7 @@ const json* ObjectBuilder::ListMember(const json& node, const char* member, cons
     const auto list = node.find(member);
     if (list == node.end()) return nullptr;
     if (!list->is_array()) {
-        _context.Error(JsonReader::Join(path, member), "expected an array" + Got(*list));
+        _context.Error(JsonReader::Join(path, member), "expected an array" + JsonReader::Got(*list));
         return nullptr;
     }
     return &*list;
@@ -158,13 +153,14 @@ void ObjectBuilder::AddComponents(const json& node, GameObject& object, const st
         const json& entry = (*list)[i];
         const std::string index = "components[" + std::to_string(i) + "]";
         if (!entry.is_object()) {
-            _context.Error(JsonReader::Join(path, index), "expected an object" + Got(entry));
+            _context.Error(JsonReader::Join(path, index), "expected an object" + JsonReader::Got(entry));
             continue;
         }
         const auto type = entry.find("type");
         if (type == entry.end() || !type->is_string()) {
-            _context.Error(JsonReader::Join(path, index + ".type"),
-                           type == entry.end() ? std::string("missing") : "expected string" + Got(*type));
+            _context.Error(
+                JsonReader::Join(path, index + ".type"),
+                type == entry.end() ? std::string("missing") : "expected string" + JsonReader::Got(*type));
             continue;
         }
         const std::string& typeName = type->get_ref<const std::string&>();

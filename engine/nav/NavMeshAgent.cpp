@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include "engine/nav/DetourVectors.h"
+
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
@@ -19,6 +21,10 @@
 namespace eng {
 namespace {
 
+using detour::Finite;
+using detour::Ptr;
+using detour::ToVector;
+
 // The crowd's corridor holds this many polygons; longer paths are walked in
 // stages (the crowd re-plans as the end of the corridor comes near).
 constexpr int kCorridorPolygons = 256;
@@ -30,16 +36,6 @@ constexpr float kExternalMoveTolerance = 1e-3f;
 constexpr float kArrivalTolerance = 0.05f;
 // Squared metres per second below which the agent is not turned.
 constexpr float kTurnMinSpeedSqr = 1e-4f;
-
-const float* Ptr(const Vector3& v) {
-    return &v.x;
-}
-Vector3 ToVector(const float* p) {
-    return {p[0], p[1], p[2]};
-}
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 }  // namespace
 

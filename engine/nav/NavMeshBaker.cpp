@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshBaker.h"
 
+#include "engine/nav/DetourVectors.h"
+
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -13,6 +15,10 @@
 
 namespace eng {
 namespace {
+
+using detour::Finite;
+using detour::Ptr;
+using detour::ToVector;
 
 // Recast tuning that is not exposed as a setting; values from Recast's own
 // recommendations for character-sized agents.
@@ -201,10 +207,6 @@ int Log2(int v) {
     while ((1 << (r + 1)) <= v)
         ++r;
     return r;
-}
-
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace

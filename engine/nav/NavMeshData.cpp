@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshData.h"
 
+#include "engine/nav/DetourVectors.h"
+
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 
@@ -12,15 +14,12 @@
 namespace eng {
 namespace {
 
+using detour::Finite;
+using detour::Ptr;
+using detour::ToVector;
+
 // Enough for A* over a whole playfield of a few thousand polygons.
 constexpr int kQueryNodes = 4096;
-
-const float* Ptr(const Vector3& v) {
-    return &v.x;
-}
-Vector3 ToVector(const float* p) {
-    return {p[0], p[1], p[2]};
-}
 
 // Visits every polygon overlapping the query box and keeps the one whose
 // closest point is nearest by true 3D distance; Detour's own nearest-polygon
