@@ -78,8 +78,10 @@ template <class Hook>
 void Engine::ForEachStarted(Hook hook) {
     // A snapshot: hooks may add, remove or reorder objects. Pointers stay valid
     // until the end of the frame; liveness is checked right before each call.
-    const std::vector<Component*> order = _scene->HookOrder();
-    for (Component* c : order) {
+    // The snapshot buffer is kept between phases so a frame allocates nothing here.
+    const std::vector<Component*>& order = _scene->HookOrder();
+    _hookSnapshot.assign(order.begin(), order.end());
+    for (Component* c : _hookSnapshot) {
         if (c->IsDestroyed() || !c->_enabledState || !c->_started) continue;
         hook(*c);
     }

@@ -115,6 +115,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _deferredObjects;
     std::vector<std::unique_ptr<Component>> _deferredComponents;
     std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Component*> _hookSnapshot;  ///< Reused by each hook phase; phases never nest.
     std::string _pendingSceneName;
     std::function<void(Scene&)> _pendingSceneBuild;
     EventStream<Unit> _frameEnd;
