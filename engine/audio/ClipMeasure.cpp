@@ -57,12 +57,12 @@ ClipMeasure ClipMeasure::Of(const AudioClip& clip) {
     // Hann windows overlapping by half; the power of every window adds to one spectrum.
     std::vector<double> power(kWindow / 2, 0.0);
     std::vector<std::complex<double>> frame(kWindow);
+    std::vector<double> window(kWindow);
+    for (std::size_t i = 0; i < kWindow; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2 * 3.141592653589793 * static_cast<double>(i) / (kWindow - 1));
     for (std::size_t start = 0; start < s.size(); start += kWindow / 2) {
-        for (std::size_t i = 0; i < kWindow; ++i) {
-            const double w =
-                0.5 - 0.5 * std::cos(2 * 3.141592653589793 * static_cast<double>(i) / (kWindow - 1));
-            frame[i] = start + i < s.size() ? w * s[start + i] : 0.0;
-        }
+        for (std::size_t i = 0; i < kWindow; ++i)
+            frame[i] = start + i < s.size() ? window[i] * s[start + i] : 0.0;
         Fft(frame);
         for (std::size_t k = 1; k < kWindow / 2; ++k)
             power[k] += std::norm(frame[k]);

@@ -1,5 +1,6 @@
 #include "engine/audio/MusicSynth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -56,8 +57,9 @@ bool ParseLine(const std::string& text, const Instrument& instrument, Line& line
                 const std::size_t plus = token.find('+', from);
                 const std::string part =
                     token.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+                // "x" is the instrument's own pitch, which for unpitched noise is 0.
                 const float f = part == "x" ? instrument.layer.frequency : NoteNameFrequency(part);
-                if (!(f > 0)) {
+                if (part != "x" && !(f > 0)) {
                     problem = "'" + token + "' at step " + std::to_string(line.steps + 1) +
                               " is not a note, a chord (C4+E4), x, - or .";
                     return false;
@@ -102,6 +104,13 @@ std::shared_ptr<AudioClip> MusicSynth::FromJson(const nlohmann::json& d, const s
         static_cast<int>(r.Number(d, "sampleRate", "", SoundSynth::kDefaultSampleRate, 8000, 96000));
     const float volume = r.Number(d, "volume", "", 1, 0, 4);
     const float peak = r.Number(d, "peak", "", 0, 0, 1);
+    bool loop = true;
+    if (auto l = d.find("loop"); l != d.end()) {
+        if (l->is_boolean())
+            loop = l->get<bool>();
+        else
+            r.Fail("loop", "expected true or false");
+    }
 
     std::map<std::string, Instrument> instruments;
     const auto inst = d.find("instruments");
@@ -212,13 +221,18 @@ std::shared_ptr<AudioClip> MusicSynth::FromJson(const nlohmann::json& d, const s
         return nullptr;
     }
 
-    const auto songLength = static_cast<std::size_t>(std::lround(totalSteps * stepSeconds * rate));
+    const auto stepsLength = static_cast<std::size_t>(std::lround(totalSteps * stepSeconds * rate));
+    // Room for the longest release past the end: a loop folds it back onto its start, a jingle
+    // simply lasts that much longer.
+    std::size_t longestTail = 0;
+    for (const auto& [instrumentName, instrument] : instruments)
+        longestTail = std::max(
+            longestTail,
+            static_cast<std::size_t>(std::lround((instrument.layer.envelope.release + 0.05) * rate)));
+    const std::size_t songLength = loop ? stepsLength : stepsLength + longestTail;
     std::vector<float> song(songLength, 0.0f);
     for (const auto& [instrumentName, instrument] : instruments) {
-        // Room for the longest release past the end, folded back onto the start afterwards.
-        const auto tail =
-            static_cast<std::size_t>(std::lround((instrument.layer.envelope.release + 0.05) * rate));
-        std::vector<float> track(songLength + tail, 0.0f);
+        std::vector<float> track(stepsLength + longestTail, 0.0f);
         bool used = false;
         int patternStart = 0;
         std::uint32_t noteIndex = 0;
@@ -245,10 +259,12 @@ std::shared_ptr<AudioClip> MusicSynth::FromJson(const nlohmann::json& d, const s
             patternStart += p->steps;
         }
         if (!used) continue;
-        for (std::size_t i = songLength; i < track.size(); ++i)
-            track[(i - songLength) % songLength] += track[i];
+        if (loop) {
+            for (std::size_t i = stepsLength; i < track.size(); ++i)
+                track[(i - stepsLength) % stepsLength] += track[i];
+        }
         track.resize(songLength);
-        ApplyEcho(instrument.echo, rate, track);
+        if (loop) ApplyEcho(instrument.echo, rate, track);
         for (std::size_t i = 0; i < songLength; ++i)
             song[i] += track[i];
     }

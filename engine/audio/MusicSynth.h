@@ -14,7 +14,8 @@
 // for the instrument's own note, "-" to hold the previous note a step longer, "." for a rest;
 // "|" only helps the eye. A line shorter than its pattern repeats to fill it. The song plays the
 // patterns in order; notes still sounding at the end, and echoes, wrap round to the start, so
-// the loop point cannot be heard.
+// the loop point cannot be heard. "loop": false makes a one-shot (a jingle) instead: the clip
+// lasts until its last note has died away, and echoes are left out.
 
 #include <memory>
 #include <string>

@@ -35,7 +35,14 @@ double PolyBlep(double t, double dt) {
 
 float SegmentLevel(float from, float to, float u, float curve) {
     // u runs 0..1 across the segment; a curve above 1 falls fast first, as struck things do.
-    const float shaped = curve > 1.0f ? 1.0f - std::pow(1.0f - u, curve) : u;
+    const float v = 1.0f - u;
+    float shaped = u;
+    if (curve == 2.0f)
+        shaped = 1.0f - v * v;  // the common curves without a pow per sample
+    else if (curve == 3.0f)
+        shaped = 1.0f - v * v * v;
+    else if (curve > 1.0f)
+        shaped = 1.0f - std::pow(v, curve);
     return from + (to - from) * shaped;
 }
 

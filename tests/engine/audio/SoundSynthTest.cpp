@@ -2,11 +2,14 @@
 // for broken descriptions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/SoundSynth.h"
@@ -139,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SoundSynthTest, EveryShippedSoundBuilds) {
     const std::filesystem::path folder = std::filesystem::path(PATHSTRIKE_ASSETS_DIR) / "sounds";
-    int count = 0;
+    int count = 0, pieces = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
@@ -157,8 +160,23 @@ TEST(SoundSynthTest, EveryShippedSoundBuilds) {
         EXPECT_GT(peak, 0.05f) << entry.path() << " is nearly silent";
         EXPECT_LT(peak, 1.0f) << entry.path() << " clips";
         ++count;
+        const nlohmann::json description = nlohmann::json::parse(text.str());
+        if (description.value("format", "") == "music" && description.value("loop", true)) {
+            // Pieces that loop behind play: at least a minute, and the jump from the last sample
+            // to the first is no larger than the steps the music itself takes.
+            ++pieces;
+            EXPECT_GE(clip->Length(), 60.0f) << entry.path();
+            const auto& s = clip->Samples();
+            std::vector<float> steps(s.size() - 1);
+            for (std::size_t i = 1; i < s.size(); ++i)
+                steps[i - 1] = std::fabs(s[i] - s[i - 1]);
+            const auto at = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
+            std::nth_element(steps.begin(), at, steps.end());
+            EXPECT_LE(std::fabs(s.front() - s.back()), *at) << entry.path() << " clicks at its loop point";
+        }
     }
-    EXPECT_GE(count, 6);
+    EXPECT_GE(count, 20);
+    EXPECT_GE(pieces, 2) << "menu music and play music";
 }
 
 TEST(SoundSynthTest, TheAssetDatabaseBuildsSoundsByName) {
@@ -166,11 +184,11 @@ TEST(SoundSynthTest, TheAssetDatabaseBuildsSoundsByName) {
     AssetDatabase& db = engine.GetSystem<AssetDatabase>();
     db.SetRoot(PATHSTRIKE_ASSETS_DIR);
     RegisterSoundKind(db);
-    AudioClip* shot = db.Get<AudioClip>("sounds/Shot");
+    AudioClip* shot = db.Get<AudioClip>("sounds/ShotPistol");
     ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->Name(), "Shot");
-    EXPECT_EQ(db.Get<AudioClip>("sounds/Shot"), shot);  // loaded once
-    EXPECT_GT(db.Get<AudioClip>("sounds/MusicLoop")->Length(), 3.9f);
+    EXPECT_EQ(shot->Name(), "ShotPistol");
+    EXPECT_EQ(db.Get<AudioClip>("sounds/ShotPistol"), shot);  // loaded once
+    EXPECT_GT(shot->PitchVariation(), 0.0f) << "a shot heard many times varies";
 }
 
 }  // namespace
