@@ -83,12 +83,12 @@ void ApplyEcho(const Echo& echo, int rate, std::vector<float>& track) {
     if (echo.mix <= 0 || delay == 0 || delay >= n) return;
     std::vector<float> line(n, 0.0f);
     for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t i = 0; i < n; ++i)
-            line[i] = track[i] + echo.feedback * line[(i + n - delay) % n];
+        for (std::size_t i = 0, from = n - delay; i < n; ++i, from = from + 1 == n ? 0 : from + 1)
+            line[i] = track[i] + echo.feedback * line[from];
     }
     std::vector<float> out(n);
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = track[i] + echo.mix * line[(i + n - delay) % n];
+    for (std::size_t i = 0, from = n - delay; i < n; ++i, from = from + 1 == n ? 0 : from + 1)
+        out[i] = track[i] + echo.mix * line[from];
     track.swap(out);
 }
 

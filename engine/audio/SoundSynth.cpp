@@ -24,9 +24,9 @@ float SoundSynth::NoteFrequency(std::string_view note) {
 
 void SoundSynth::Finish(std::vector<float>& samples, float drive, float peak, float volume) {
     if (drive > 0) {
-        const float norm = 1.0f / std::tanh(1.0f + drive);
+        const float norm = 1.0f / SoftClip(1.0f + drive);
         for (float& x : samples)
-            x = std::tanh(x * (1.0f + drive)) * norm;
+            x = SoftClip(x * (1.0f + drive)) * norm;
     }
     float scale = volume;
     if (peak > 0) {

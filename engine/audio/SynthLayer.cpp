@@ -10,7 +10,24 @@ namespace eng {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kFilterBlock = 16;  // samples between cutoff updates of a sweeping filter
+constexpr int kFilterBlock = 16;        // samples between cutoff updates of a sweeping filter
+constexpr std::size_t kPitchBlock = 4;  // samples between pitch updates of a moving pitch
+constexpr std::size_t kSineTable = 4096;
+
+// sin(2 pi cycles) from a table with linear interpolation: about -130 dB of error, far cheaper
+// than the library sine for every sample of every note.
+float TableSine(double cycles) {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(kSineTable + 1);
+        for (std::size_t i = 0; i <= kSineTable; ++i)
+            t[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / kSineTable));
+        return t;
+    }();
+    const double x = (cycles - std::floor(cycles)) * kSineTable;
+    const auto i = static_cast<std::size_t>(x);
+    const auto frac = static_cast<float>(x - static_cast<double>(i));
+    return table[i] + (table[i + 1] - table[i]) * frac;
+}
 
 std::uint32_t XorShift(std::uint32_t& state) {
     state ^= state << 13;
@@ -109,7 +126,7 @@ void RenderLayer(const SynthLayer& layer, int rate, std::vector<float>& out) {
 
     SweptFilter lowPass(layer.lowPass, SvfFilter::Mode::LowPass, rate, static_cast<int>(count));
     SweptFilter highPass(layer.highPass, SvfFilter::Mode::HighPass, rate, static_cast<int>(count));
-    const float driveNorm = layer.drive > 0 ? 1.0f / std::tanh(1.0f + layer.drive) : 1.0f;
+    const float driveNorm = layer.drive > 0 ? 1.0f / SoftClip(1.0f + layer.drive) : 1.0f;
 
     std::uint32_t noiseState = layer.seed != 0 ? layer.seed : 1;
     float held = 0;
@@ -117,20 +134,23 @@ void RenderLayer(const SynthLayer& layer, int rate, std::vector<float>& out) {
     double phase = 0;
     std::size_t arpIndex = 0;
     double arpSemitones = 0;
+    double modulatedF = layer.frequency;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate;
         double f = layer.frequency;
         if (linearToZero) {
             f = layer.frequency +
                 (layer.frequencyEnd - layer.frequency) * (layer.duration > 0 ? t / layer.duration : 0);
+        } else if (modulated && i % kPitchBlock != 0) {
+            f = modulatedF;
         } else if (modulated) {
             while (arpIndex < layer.arpeggio.size() && t >= layer.arpeggio[arpIndex].at)
                 arpSemitones = layer.arpeggio[arpIndex++].semitones;
             double octaves = layer.duration > 0 ? logRatio * t / layer.duration : 0;
             octaves += layer.slide * t + 0.5 * layer.slideChange * t * t + arpSemitones / 12.0;
             if (layer.vibratoDepth > 0)
-                octaves += layer.vibratoDepth / 12.0 * std::sin(kTwoPi * layer.vibratoRate * t);
-            f = layer.frequency * std::exp2(octaves);
+                octaves += layer.vibratoDepth / 12.0 * TableSine(layer.vibratoRate * t);
+            f = modulatedF = layer.frequency * std::exp2(octaves);
         }
         f = std::clamp(f, 0.0, nyquist);
         const double dt = f / rate;
@@ -138,13 +158,14 @@ void RenderLayer(const SynthLayer& layer, int rate, std::vector<float>& out) {
         float value = 0;
         switch (layer.wave) {
             case SynthWave::Sine:
-                value = static_cast<float>(std::sin(kTwoPi * frac));
+                value = TableSine(frac);
                 break;
             case SynthWave::Square: {
                 const double duty = std::clamp(layer.duty + layer.dutySweep * t, 0.02, 0.98);
                 double v = frac < duty ? 1.0 : -1.0;
                 v += PolyBlep(frac, dt);
-                v -= PolyBlep(std::fmod(frac + 1.0 - duty, 1.0), dt);
+                const double fall = frac + 1.0 - duty;  // phase since the falling edge
+                v -= PolyBlep(fall >= 1.0 ? fall - 1.0 : fall, dt);
                 value = static_cast<float>(v);
                 break;
             }
@@ -165,7 +186,7 @@ void RenderLayer(const SynthLayer& layer, int rate, std::vector<float>& out) {
         }
         const int index = static_cast<int>(i);
         value = highPass.Process(lowPass.Process(value, index), index);
-        if (layer.drive > 0) value = std::tanh(value * (1.0f + layer.drive)) * driveNorm;
+        if (layer.drive > 0) value = SoftClip(value * (1.0f + layer.drive)) * driveNorm;
         out[first + i] += value * layer.gain * layer.envelope.At(static_cast<float>(t), layer.duration);
         phase += dt;
         if (phase > 1e6) phase -= std::floor(phase);

@@ -60,6 +60,13 @@ struct SynthLayer {
 /// Square and saw are band-limited (polynomial step correction), so high notes do not alias.
 void RenderLayer(const SynthLayer& layer, int sampleRate, std::vector<float>& out);
 
+/// A tanh-shaped soft clip (a rational fit, exact at 0 and reaching +-1 at +-3), the drive of
+/// layers and mixes.
+inline float SoftClip(float x) {
+    const float c = x < -3.0f ? -3.0f : (x > 3.0f ? 3.0f : x);
+    return c * (27.0f + c * c) / (27.0f + 9.0f * c * c);
+}
+
 /// Runs a (possibly sweeping) filter over a whole buffer; an off filter leaves it as it is.
 void FilterBuffer(const SynthFilter& filter, bool highPass, int sampleRate, std::vector<float>& samples);
 

@@ -4,22 +4,15 @@
 #pragma once
 
 #include "engine/rx/SubscriptionGroup.h"
+#include "engine/services/HapticPattern.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
 class VibrationsManager : public Singleton<VibrationsManager> {
 public:
-    /// The haptic kinds, numbered as authored data stores them.
-    enum class HapticTypes : int {
-        Selection = 0,
-        Success = 1,
-        Warning = 2,
-        Failure = 3,
-        LightImpact = 4,
-        MediumImpact = 5,
-        HeavyImpact = 6,
-    };
+    /// The haptic kinds, numbered as authored data stores them: the engine's patterns.
+    using HapticTypes = eng::HapticPattern;
     /// An authored kind that asks for nothing.
     static constexpr int kNone = -1;
 
