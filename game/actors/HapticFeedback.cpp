@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Failure.h"
 #include "engine/services/HapticPattern.h"
 #include "engine/services/Services.h"
 #include "game/core/GameModel.h"
@@ -13,7 +13,7 @@ void HapticFeedback::Trigger(int hapticType) {
     if (hapticType == kNone) return;
     if (hapticType < static_cast<int>(eng::HapticPattern::Selection) ||
         hapticType > static_cast<int>(eng::HapticPattern::HeavyImpact)) {
-        eng::Log::Warning("HapticFeedback: unknown haptic type " + std::to_string(hapticType));
+        eng::Warn("HapticFeedback", "unknown haptic type " + std::to_string(hapticType), "no vibration");
         return;
     }
     if (GameModel* model = GameModel::Instance()) {
