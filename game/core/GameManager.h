@@ -1,6 +1,7 @@
 // The one controller of a game run: the run state machine, the pending timed
-// transitions, the game time scale, the current player and chunk, and the
-// small currency and counter operations that other parts call. Other parts
+// transitions, the game time scale (its rules live in TimeScaleRules), the
+// current player and chunk, and the small currency and counter operations
+// that other parts call. Other parts
 // change the state only through the operations below; they observe GameState
 // or the state-change stream. The manager subscribes to its own stream first,
 // so its entry actions run before anyone else hears of a change.
