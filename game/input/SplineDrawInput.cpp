@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -250,8 +250,9 @@ void SplineDrawInput::OnPlayerDeath() {
 
 void SplineDrawInput::OnCreate() {
     if (!(_pointsMinDist > 0)) {
-        eng::Log::Error("SplineDrawInput: _pointsMinDist must be greater than 0 (got " +
-                        std::to_string(_pointsMinDist) + "); using 1");
+        eng::Fail("SplineDrawInput",
+                  "_pointsMinDist must be greater than 0 (got " + std::to_string(_pointsMinDist) + ")",
+                  "using 1");
         _pointsMinDist = 1;
     }
     _minDrawHapticDelayMilliseconds = std::llround(_drawHapticMinDelay * 1000.0);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Failure.h"
 #include "engine/services/HapticPattern.h"
 #include "engine/services/Services.h"
 #include "game/core/GameModel.h"
@@ -37,7 +37,7 @@ void VibrationsManager::TriggerHapticType(int hapticType) {
     if (hapticType == kNone || _vibrationDisabled) return;
     if (hapticType < static_cast<int>(HapticTypes::Selection) ||
         hapticType > static_cast<int>(HapticTypes::HeavyImpact)) {
-        eng::Log::Warning("VibrationsManager: unknown haptic type " + std::to_string(hapticType));
+        eng::Warn("VibrationsManager", "unknown haptic type " + std::to_string(hapticType), "no vibration");
         return;
     }
     eng::Services::Haptics().Play(static_cast<eng::HapticPattern>(hapticType));
