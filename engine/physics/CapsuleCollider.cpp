@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/MeshShapes.h"
+#include "engine/geometry/MeshShapes.h"
 
 namespace eng {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshShapes.h"
+#include "engine/geometry/MeshShapes.h"
 
 class btTriangleMesh;
 

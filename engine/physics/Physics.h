@@ -12,7 +12,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Ray.h"
+#include "engine/geometry/Ray.h"
 
 namespace eng {
 

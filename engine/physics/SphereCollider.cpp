@@ -7,7 +7,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/MeshShapes.h"
+#include "engine/geometry/MeshShapes.h"
 
 namespace eng {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Ray.h"
+#include "engine/geometry/Ray.h"
 #include "engine/render/RenderQueue.h"
 
 namespace eng {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/math/Vector3.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 namespace eng {
 
