@@ -8,8 +8,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
 #include "engine/geometry/MeshShapes.h"
+#include "engine/math/Mathf.h"
 
 namespace eng {
 namespace {

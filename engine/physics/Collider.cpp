@@ -6,8 +6,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/geometry/Mesh.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/Collider.h"
 #include "engine/geometry/MeshShapes.h"
+#include "engine/physics/Collider.h"
 
 class btTriangleMesh;
 

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/geometry/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"

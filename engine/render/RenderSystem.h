@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/geometry/MeshShapes.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
-#include "engine/geometry/Mesh.h"
-#include "engine/geometry/MeshShapes.h"
 #include "engine/render/OverlayPainter.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture.h"
