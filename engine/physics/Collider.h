@@ -74,7 +74,12 @@ protected:
     Bounds BoundsOfShapePoints(const std::vector<Vector3>& local) const;
 
 private:
+    // The physics world and its rooms read and write the Bullet side of this component.
     friend class PhysicsWorld;
+    friend class PhysicsStructureBuilder;
+    friend class PhysicsSceneSync;
+    friend class PhysicsContactDispatcher;
+    friend struct PhysicsRegistry;
     friend class Rigidbody;
 
     bool _isTrigger = false;

@@ -92,7 +92,12 @@ public:
     void OnDisable() override;
 
 private:
+    // The physics world and its rooms read and write the Bullet side of this component.
     friend class PhysicsWorld;
+    friend class PhysicsStructureBuilder;
+    friend class PhysicsSceneSync;
+    friend class PhysicsContactDispatcher;
+    friend struct PhysicsRegistry;
     friend class Joint;
 
     bool Simulated() const;  // in a world with a Bullet body (creates it when needed)
