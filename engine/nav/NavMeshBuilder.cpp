@@ -14,7 +14,7 @@
 
 namespace eng {
 
-NavMeshBuilder::NavMeshBuilder() : _walkableLayers(LayerMask::FromLayer(PhysicsLayers::Ground)) {}
+NavMeshBuilder::NavMeshBuilder() : _walkableLayers(LayerMask::All()) {}
 
 void NavMeshBuilder::Reflect(Fields& f) {
     f("trackedTransform", _tracked);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -46,8 +47,10 @@ bool RenderSystem::OpenWindow(const WindowSettings& settings) {
     if (_headless) return false;
     if (_gl) return true;
     std::string error;
+    WindowSettings named = settings;
+    if (named.title.empty()) named.title = Application::Identity().name;
     _gl = GlBackend::Create(
-        settings,
+        named,
         [this](const std::string& name, std::string& vertex, std::string& fragment) {
             auto it = _shaders.find(name);
             if (it == _shaders.end()) return false;

@@ -33,9 +33,9 @@ class Light;
 class Renderer;
 
 struct WindowSettings {
-    std::string title = "Pathstrike";
-    int width = 540;   ///< Window units (points on high-DPI screens). [Limit: >= 1]
-    int height = 960;  ///< [Limit: >= 1]
+    std::string title;  ///< Empty: the application's name (Application::Identity().name).
+    int width = 540;    ///< Window units (points on high-DPI screens). [Limit: >= 1]
+    int height = 960;   ///< [Limit: >= 1]
     bool resizable = true;
     bool vsync = true;
     bool preferEs = false;  ///< Ask for OpenGL ES 3.0 before desktop GL (what phones run).

@@ -14,8 +14,8 @@
 #include "engine/services/RateUsPopup.h"
 #include "engine/storage/Prefs.h"
 
-#ifndef PATHSTRIKE_VERSION
-#define PATHSTRIKE_VERSION "0.0.0"
+#ifndef ENG_APP_VERSION
+#define ENG_APP_VERSION "0.0.0"
 #endif
 
 namespace eng {
@@ -53,7 +53,7 @@ bool IsUuid(const std::string& text) {
 }  // namespace
 
 std::string LocalPublisher::BuildVersion() {
-    return PATHSTRIKE_VERSION;
+    return ENG_APP_VERSION;
 }
 
 LocalPublisher::LocalPublisher(Settings settings, Prefs& prefs)
