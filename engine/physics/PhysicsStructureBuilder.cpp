@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -362,7 +363,8 @@ void PhysicsStructureBuilder::ConnectJoint(Joint& joint) {
     if (!a || a->_world != _registry.owner || !a->_body || !a->_inWorld) {
         if (!joint._warned && !a) {
             joint._warned = true;
-            Log::Warning("Joint on '" + joint.GameObject().Name() + "' needs a Rigidbody on the same object");
+            Warn("Joint on '" + joint.GameObject().Name() + "'", "needs a Rigidbody on the same object",
+                 "it holds nothing");
         }
         return;
     }
@@ -370,7 +372,8 @@ void PhysicsStructureBuilder::ConnectJoint(Joint& joint) {
     if (b == a) {
         if (!joint._warned) {
             joint._warned = true;
-            Log::Error("Joint on '" + joint.GameObject().Name() + "': field 'connectedBody' is its own body");
+            Fail("Joint on '" + joint.GameObject().Name() + "'", "field 'connectedBody' is its own body",
+                 "it holds nothing");
         }
         return;
     }

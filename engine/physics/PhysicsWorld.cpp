@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
@@ -115,8 +116,9 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
     if (!PhysicsLayers::IsValid(layerA) || !PhysicsLayers::IsValid(layerB)) {
-        Log::Error("PhysicsWorld::SetLayerCollision: layers " + std::to_string(layerA) + " and " +
-                   std::to_string(layerB) + " must both be in 0..31");
+        Fail("PhysicsWorld::SetLayerCollision",
+             "layers " + std::to_string(layerA) + " and " + std::to_string(layerB) + " must both be in 0..31",
+             "the collision matrix is unchanged");
         return;
     }
     if (GetLayerCollision(layerA, layerB) == collide) return;

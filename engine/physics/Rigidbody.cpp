@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -262,7 +263,7 @@ void Rigidbody::Reflect(Fields& f) {
 void Rigidbody::OnEnable() {
     Engine* engine = Engine::Current();
     if (!engine) {
-        Log::Error("Rigidbody on '" + GameObject().Name() + "': no engine is running; it is not simulated");
+        Fail("Rigidbody on '" + GameObject().Name() + "'", "no engine is running", "it is not simulated");
         return;
     }
     engine->GetSystem<PhysicsWorld>().RegisterBody(*this);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/render/Camera.h"
@@ -410,8 +411,8 @@ void GlBackend::SetGeometry(std::span<const OverlayVertex> vertices, std::span<c
         std::all_of(indices.begin(), indices.end(), [&](uint32_t i) { return i < vertices.size(); });
     if (!valid && !_overlayRangeWarned) {
         _overlayRangeWarned = true;
-        Log::Error("Overlay geometry has indices past its " + std::to_string(vertices.size()) +
-                   " vertices; not drawn");
+        Fail("Overlay geometry", "indices past its " + std::to_string(vertices.size()) + " vertices",
+             "not drawn");
     }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(valid ? indices.size_bytes() : 0),
                  indices.data(), GL_STREAM_DRAW);
@@ -424,7 +425,7 @@ void GlBackend::DrawRange(uint32_t firstIndex, uint32_t indexCount, const Overla
     if (static_cast<size_t>(firstIndex) + indexCount > _overlayIndexCount) {
         if (!_overlayRangeWarned) {
             _overlayRangeWarned = true;
-            Log::Error("Overlay draw range past the end of its indices; clamped");
+            Fail("Overlay draw range", "past the end of its indices", "clamped");
         }
         indexCount = static_cast<uint32_t>(_overlayIndexCount - firstIndex);
     }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -31,24 +32,22 @@ void ReadFile(const std::filesystem::path& file, DeploySettings& settings) {
     if (!std::filesystem::exists(file, error)) return;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Warning("deploy settings " + file.string() +
-                     ": cannot be read; keys come from the environment only");
+        Warn("deploy settings " + file.string(), "cannot be read", "keys come from the environment only");
         return;
     }
     std::stringstream text;
     text << in.rdbuf();
     const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        Log::Warning("deploy settings " + file.string() +
-                     ": not a JSON object; keys come from the environment only");
+        Warn("deploy settings " + file.string(), "not a JSON object", "keys come from the environment only");
         return;
     }
     for (const KeyField& key : kKeys) {
         const auto it = root.find(key.field);
         if (it == root.end()) continue;
         if (!it->is_string()) {
-            Log::Warning("deploy settings " + file.string() + ": field \"" + key.field +
-                         "\" is not a string; ignored");
+            Warn("deploy settings " + file.string(),
+                 std::string("field \"") + key.field + "\" is not a string", "ignored");
             continue;
         }
         settings.*key.member = it->get<std::string>();
