@@ -87,8 +87,10 @@ void NavMeshBuilder::BuildNow() {
     NavMeshSystem* system = NavMeshSystem::Get();
     if (!system) return;
     CollectInput(_input);
+    const std::string owner = "NavMeshBuilder " + GameObject().Name();
+    // Validated here so that each setting out of its limits is reported once per builder, not per build.
     std::unique_ptr<NavMeshData> mesh =
-        NavMeshBaker::Build(_input, _settings, "NavMeshBuilder " + GameObject().Name());
+        NavMeshBaker::Build(_input, _settings.Validated(owner, _clampLog), owner);
     ++_buildCount;
     // A failed build keeps the previous mesh: agents and queries go on with
     // slightly stale walls rather than with nothing.

@@ -262,7 +262,7 @@ void PhysicsStructureBuilder::DestroyBody(Rigidbody& body) {
 void PhysicsStructureBuilder::ApplyBodySettings(Rigidbody& body, bool massChanged) {
     btRigidBody& rb = *body._body;
     const bool kinematicChanged = body._appliedKinematic != body._isKinematic;
-    const float mass = std::max(body._mass, 1e-4f);
+    const float mass = body.UsableMass();
     if (massChanged || kinematicChanged || body._appliedMass != mass) {
         if (body._isKinematic) {
             rb.setMassProps(0, btVector3(0, 0, 0));
@@ -310,7 +310,7 @@ void PhysicsStructureBuilder::ApplyBodySettings(Rigidbody& body, bool massChange
     auto damping = [](float drag) {
         return Mathf::Clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f);
     };
-    rb.setDamping(damping(body._drag), damping(body._angularDrag));
+    rb.setDamping(damping(body.UsableDrag()), damping(body.UsableAngularDrag()));
     body._appliedDrag = body._drag;
     body._appliedAngularDrag = body._angularDrag;
     const RigidbodyConstraints c = body._constraints;
@@ -336,7 +336,7 @@ void PhysicsStructureBuilder::ApplyBodySettings(Rigidbody& body, bool massChange
 }
 
 bool PhysicsStructureBuilder::SettingsChanged(const Rigidbody& body) const {
-    return body._appliedMass != std::max(body._mass, 1e-4f) || body._appliedKinematic != body._isKinematic ||
+    return body._appliedMass != body.UsableMass() || body._appliedKinematic != body._isKinematic ||
            body._appliedGravity != body._useGravity || body._appliedDrag != body._drag ||
            body._appliedAngularDrag != body._angularDrag || body._appliedConstraints != body._constraints;
 }
