@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include "engine/core/Failure.h"
 #include "engine/nav/DetourVectors.h"
 
 #include <DetourCommon.h>
@@ -117,7 +118,7 @@ bool NavMeshAgent::Attach(Vector3 position) {
     const dtCrowdAgentParams params = CrowdParams();
     _crowdIndex = crowd->addAgent(Ptr(nearest), &params);
     if (_crowdIndex < 0) {
-        Log::Error("NavMeshAgent " + GameObject().Name() + ": the crowd is full");
+        Fail("NavMeshAgent on '" + GameObject().Name() + "'", "the crowd is full", "it stays off the mesh");
         return false;
     }
     if (!IsOnNavMesh()) {

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -81,7 +82,7 @@ void NavMeshBuilder::CollectInput(NavMeshBuildInput& input) const {
 void NavMeshBuilder::BuildNow() {
     _rebuildRequested = false;
     if (!IsActiveAndEnabled()) {
-        Log::Warning("NavMeshBuilder " + GameObject().Name() + ": not built while disabled");
+        Warn("NavMeshBuilder " + GameObject().Name(), "BuildNow while disabled", "not built");
         return;
     }
     NavMeshSystem* system = NavMeshSystem::Get();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shaders.h"
 
@@ -108,7 +109,7 @@ GlProgram* GlShaderLibrary::Use(const std::string& name) {
         if (_lookup && _lookup(name, vertex, fragment)) {
             program = Link(name, vertex, fragment, true);
         } else {
-            Log::Error("Unknown shader \"" + name + "\" (material field shader); drawn unlit");
+            Fail("Renderer", "unknown shader \"" + name + "\" (material field shader)", "drawn unlit");
             program.failed = true;
         }
         it = _programs.emplace(name, std::move(program)).first;
