@@ -24,6 +24,12 @@
 //
 // Queries see the scene as it is when they are made: they apply pending registrations and
 // transform moves first. Triggers are ignored unless the query asks for them.
+//
+// This class is the façade: it owns Bullet and the registry (PhysicsRegistry) and keeps the
+// settings, registration, the step and the queries (PhysicsWorldQueries.cpp). Step 1 is done by
+// PhysicsStructureBuilder (which collider belongs where, shapes, compounds, joints) and
+// PhysicsSceneSync (transforms in), step 3 by PhysicsSceneSync (poses out), step 4 by
+// PhysicsContactDispatcher.
 #pragma once
 
 #include <cstdint>
