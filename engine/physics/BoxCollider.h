@@ -9,7 +9,8 @@ class BoxCollider : public Collider {
 public:
     BoxCollider() = default;
 
-    /// Full edge lengths in local (unscaled) units [each >= 0].
+    /// Full edge lengths before the transform's scale; a negative one counts as its size.
+    /// [Limit: each >= 0] [Units: m]
     const Vector3& Size() const { return _size; }
     void SetSize(const Vector3& size) { _size = size; }
 

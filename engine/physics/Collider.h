@@ -29,7 +29,7 @@ public:
 
     bool IsTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
-    /// Offset of the shape from the object's origin, in the object's local (scaled) space.
+    /// Offset of the shape from the object's origin, in the object's local (scaled) space. [Units: m]
     const Vector3& Center() const { return _center; }
     void SetCenter(const Vector3& center) { _center = center; }
 
@@ -74,7 +74,12 @@ protected:
     Bounds BoundsOfShapePoints(const std::vector<Vector3>& local) const;
 
 private:
+    // The physics world and its rooms read and write the Bullet side of this component.
     friend class PhysicsWorld;
+    friend class PhysicsStructureBuilder;
+    friend class PhysicsSceneSync;
+    friend class PhysicsContactDispatcher;
+    friend struct PhysicsRegistry;
     friend class Rigidbody;
 
     bool _isTrigger = false;

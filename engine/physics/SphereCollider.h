@@ -10,7 +10,7 @@ class SphereCollider : public Collider {
 public:
     SphereCollider() = default;
 
-    /// Local (unscaled) radius [>= 0].
+    /// Radius before the transform's scale (the largest axis scale applies). [Limit: >= 0] [Units: m]
     float Radius() const { return _radius; }
     void SetRadius(float radius) { _radius = radius; }
 

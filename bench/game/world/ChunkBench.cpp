@@ -13,10 +13,10 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/GameTypes.h"
+#include "game/core/GameLayers.h"
 #include "game/core/GameManagerConfig.h"
 #include "game/core/Pool.h"
 #include "game/world/Chunk.h"
@@ -42,10 +42,7 @@ struct World {
         engine = std::make_unique<eng::Engine>();
         assets = &engine->GetSystem<eng::AssetDatabase>();
         assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
-        assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
-            const int layer = eng::PhysicsLayers::NameToLayer(name);
-            return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-        });
+        GameLayers::Install(*assets);
         eng::GameObject::Create("Pool")->AddComponent<Pool>();
         eng::Instantiate(*assets->GetTemplate("templates/world/NavMesh"));
         const GameManagerConfig& config = *assets->Get<GameManagerConfig>("configs/GameManagerConfig");

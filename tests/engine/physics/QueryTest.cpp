@@ -8,6 +8,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/TestLayers.h"
 
 namespace eng::test {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(QueryTest, QueriesSeeCollidersCreatedMovedResizedOrDisabledThisFrame) {
     EXPECT_EQ(&hit.collider->GameObject(), ground);
 
     crate->GetComponent<BoxCollider>()->SetEnabled(true);
-    crate->SetLayer(PhysicsLayers::Enemy);  // a layer change is picked up as well
+    crate->SetLayer(test::TestLayers::Enemy);  // a layer change is picked up as well
     ASSERT_TRUE(Physics::Raycast({-3, 10, 3}, Vector3::Down(), hit, 100, LayerMask::GetMask({"Enemy"})));
     EXPECT_EQ(&hit.collider->GameObject(), crate);
 }

@@ -7,13 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/EventTrigger.h"
 #include "game/actors/ActorStats.h"
 #include "game/actors/Player.h"
+#include "game/core/GameLayers.h"
 #include "game/input/DrawScreen.h"
 #include "game/input/SplineDrawInput.h"
 #include "tests/game/actors/BuildFromJson.h"
@@ -44,7 +44,7 @@ protected:
 TEST_F(TemplatesTest, SoldierIsAKinematicNavigatingActorOnThePlayerLayerWithALook) {
     eng::GameObject* player = Load("templates/player/Player");
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->Layer(), eng::PhysicsLayers::Player);
+    EXPECT_EQ(player->Layer(), GameLayers::Player);
     ASSERT_NE(player->GetComponent<Player>(), nullptr);
     const ActorStats* stats = player->GetComponent<ActorStats>();
     ASSERT_NE(stats, nullptr);

@@ -1,8 +1,9 @@
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <atomic>
 #include <string>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -36,17 +37,19 @@ bool Mesh::SetGeometry(std::vector<Vector3> positions, std::vector<Vector3> norm
                        std::vector<uint32_t> indices) {
     const size_t n = positions.size();
     if ((!normals.empty() && normals.size() != n) || (!uvs.empty() && uvs.size() != n)) {
-        Log::Error("Mesh: normals/uvs count differs from the vertex count " + std::to_string(n));
+        Fail("Mesh", "normals/uvs count differs from the vertex count " + std::to_string(n),
+             "the geometry is unchanged");
         return false;
     }
     if (indices.size() % 3 != 0) {
-        Log::Error("Mesh: index count " + std::to_string(indices.size()) + " is not a multiple of 3");
+        Fail("Mesh", "index count " + std::to_string(indices.size()) + " is not a multiple of 3",
+             "the geometry is unchanged");
         return false;
     }
     for (uint32_t i : indices) {
         if (i >= n) {
-            Log::Error("Mesh: index " + std::to_string(i) + " out of range of " + std::to_string(n) +
-                       " vertices");
+            Fail("Mesh", "index " + std::to_string(i) + " out of range of " + std::to_string(n) + " vertices",
+                 "the geometry is unchanged");
             return false;
         }
     }
@@ -72,8 +75,10 @@ bool Mesh::SetGeometry(std::vector<Vector3> positions, std::vector<Vector3> norm
 
 bool Mesh::SetColors(std::vector<Color> colors) {
     if (!colors.empty() && colors.size() != _positions.size()) {
-        Log::Error("Mesh: " + std::to_string(colors.size()) + " colours for " +
-                   std::to_string(_positions.size()) + " vertices");
+        Fail(
+            "Mesh",
+            std::to_string(colors.size()) + " colours for " + std::to_string(_positions.size()) + " vertices",
+            "the colours are unchanged");
         return false;
     }
     _colors = std::move(colors);

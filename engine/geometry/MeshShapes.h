@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/geometry/Mesh.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Mesh.h"
 
 namespace eng {
 

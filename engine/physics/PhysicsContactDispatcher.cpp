@@ -1,4 +1,5 @@
-// Trigger overlaps and new contacts after a step, and the callbacks they cause.
+#include "engine/physics/PhysicsContactDispatcher.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -6,7 +7,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace eng {
@@ -33,18 +34,25 @@ struct OverlapTest : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {
+PhysicsContactDispatcher::PhysicsContactDispatcher(PhysicsRegistry& registry) : _registry(registry) {}
+
+void PhysicsContactDispatcher::Clear() {
+    _triggerPairs.clear();
+    _touching.clear();
+}
+
+PhysicsContactDispatcher::PairKey PhysicsContactDispatcher::KeyOf(const Collider& a, const Collider& b) {
     const int64_t x = a.InstanceId(), y = b.InstanceId();
     return x < y ? PairKey{x, y} : PairKey{y, x};
 }
 
-bool PhysicsWorld::Receives(const Component& component) {
+bool PhysicsContactDispatcher::Receives(const Component& component) {
     return !component.IsDestroyed() && component.IsActiveAndEnabled() &&
            component.GameObject().ActiveInHierarchy();
 }
 
-void PhysicsWorld::CollectTargets(const Collider& collider, const Rigidbody* body,
-                                  std::vector<Component*>& out) {
+void PhysicsContactDispatcher::CollectTargets(const Collider& collider, const Rigidbody* body,
+                                              std::vector<Component*>& out) {
     out.clear();
     auto add = [&](const GameObject& object) {
         for (const auto& component : object.Components()) {
@@ -56,7 +64,8 @@ void PhysicsWorld::CollectTargets(const Collider& collider, const Rigidbody* bod
         add(body->GameObject());
 }
 
-std::vector<PhysicsWorld::TriggerPair> PhysicsWorld::TakePairsOf(const Collider& collider) {
+std::vector<PhysicsContactDispatcher::TriggerPair> PhysicsContactDispatcher::TakePairsOf(
+    const Collider& collider) {
     const int64_t id = collider.InstanceId();
     std::vector<TriggerPair> taken;
     for (auto it = _triggerPairs.begin(); it != _triggerPairs.end();) {
@@ -71,18 +80,19 @@ std::vector<PhysicsWorld::TriggerPair> PhysicsWorld::TakePairsOf(const Collider&
     return taken;
 }
 
-void PhysicsWorld::FindTriggerOverlaps(std::map<PairKey, std::pair<Collider*, Collider*>>& current) {
+void PhysicsContactDispatcher::FindTriggerOverlaps(
+    std::map<PairKey, std::pair<Collider*, Collider*>>& current) {
     btCollisionObject scratch;  // stands in for one collider of a compound body
     auto overlap = [&](btCollisionObject* a, btCollisionObject* b) {
         OverlapTest test;
-        _world->contactPairTest(a, b, test);
+        _registry.world->contactPairTest(a, b, test);
         return test.overlapping;
     };
     auto add = [&](Collider* a, Collider* b) {
         if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
         current.emplace(KeyOf(*a, *b), std::make_pair(a, b));
     };
-    btBroadphasePairArray& pairs = _world->getPairCache()->getOverlappingPairArray();
+    btBroadphasePairArray& pairs = _registry.world->getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
@@ -103,7 +113,8 @@ void PhysicsWorld::FindTriggerOverlaps(std::map<PairKey, std::pair<Collider*, Co
         btRigidBody& rb = *body->_body;
         if (rb.getCollisionShape() != body->_compound.get()) {  // a lone collider used directly
             Collider* child = body->_children.front();
-            if (LayersCollide(trigger->_syncedLayer, child->_syncedLayer) && overlap(triggerObject, &rb)) {
+            if (_registry.LayersCollide(trigger->_syncedLayer, child->_syncedLayer) &&
+                overlap(triggerObject, &rb)) {
                 add(trigger, child);
             }
             continue;
@@ -113,7 +124,7 @@ void PhysicsWorld::FindTriggerOverlaps(std::map<PairKey, std::pair<Collider*, Co
             std::min(body->_compound->getNumChildShapes(), static_cast<int>(body->_children.size()));
         for (int k = 0; k < count; ++k) {
             Collider* child = body->_children[k];
-            if (!LayersCollide(trigger->_syncedLayer, child->_syncedLayer)) continue;
+            if (!_registry.LayersCollide(trigger->_syncedLayer, child->_syncedLayer)) continue;
             scratch.setCollisionShape(body->_compound->getChildShape(k));
             scratch.setWorldTransform(pose * body->_compound->getChildTransform(k));
             if (overlap(triggerObject, &scratch)) add(trigger, child);
@@ -121,29 +132,21 @@ void PhysicsWorld::FindTriggerOverlaps(std::map<PairKey, std::pair<Collider*, Co
     }
 }
 
-Collider* PhysicsWorld::ResolveChild(const btCollisionObject* object, int childIndex) {
-    if (Collider* collider = ColliderOf(object)) return collider;
-    const Rigidbody* body = BodyOf(object);
-    if (!body) return nullptr;
-    const int count = static_cast<int>(body->_children.size());
-    if (childIndex >= 0 && childIndex < count) return body->_children[childIndex];
-    return count == 1 ? body->_children.front() : nullptr;
-}
-
-std::vector<PhysicsWorld::PendingCollision> PhysicsWorld::FindNewContacts() {
+std::vector<PhysicsContactDispatcher::PendingCollision> PhysicsContactDispatcher::FindNewContacts() {
     // First the pairs in contact (cheap), then the details only for pairs that just met.
-    const int manifolds = _dispatcher->getNumManifolds();
+    const int manifolds = _registry.world->getDispatcher()->getNumManifolds();
     std::vector<PairKey> touching;
     std::vector<PairKey> fresh;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && fresh.empty()) break;
         for (int i = 0; i < manifolds; ++i) {
-            const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
+            const btPersistentManifold* manifold =
+                _registry.world->getDispatcher()->getManifoldByIndexInternal(i);
             for (int j = 0; j < manifold->getNumContacts(); ++j) {
                 const btManifoldPoint& point = manifold->getContactPoint(j);
                 if (point.getDistance() > kContactSlop) continue;
-                Collider* c0 = ResolveChild(manifold->getBody0(), point.m_index0);
-                Collider* c1 = ResolveChild(manifold->getBody1(), point.m_index1);
+                Collider* c0 = PhysicsRegistry::ResolveChild(manifold->getBody0(), point.m_index0);
+                Collider* c1 = PhysicsRegistry::ResolveChild(manifold->getBody1(), point.m_index1);
                 if (!c0 || !c1 || c0 == c1) continue;
                 const PairKey key = KeyOf(*c0, *c1);
                 if (pass == 0) {
@@ -164,7 +167,8 @@ std::vector<PhysicsWorld::PendingCollision> PhysicsWorld::FindNewContacts() {
     return TakeNewContacts();
 }
 
-void PhysicsWorld::AddContact(const PairKey& key, Collider& c0, Collider& c1, const btManifoldPoint& point) {
+void PhysicsContactDispatcher::AddContact(const PairKey& key, Collider& c0, Collider& c1,
+                                          const btManifoldPoint& point) {
     const bool swapped = c0.InstanceId() > c1.InstanceId();
     Touch& touch = _newTouches[key];
     touch.a = swapped ? &c1 : &c0;
@@ -181,7 +185,7 @@ void PhysicsWorld::AddContact(const PairKey& key, Collider& c0, Collider& c1, co
     touch.impulseOnA += normal * point.getAppliedImpulse();
 }
 
-std::vector<PhysicsWorld::PendingCollision> PhysicsWorld::TakeNewContacts() {
+std::vector<PhysicsContactDispatcher::PendingCollision> PhysicsContactDispatcher::TakeNewContacts() {
     auto pointVelocity = [](const Collider& collider, const Vector3& at) {
         const Rigidbody* body = collider._attached;
         if (!body || !body->_body) return Vector3::Zero();
@@ -222,7 +226,7 @@ std::vector<PhysicsWorld::PendingCollision> PhysicsWorld::TakeNewContacts() {
     return fresh;
 }
 
-void PhysicsWorld::DeliverCallbacks() {
+void PhysicsContactDispatcher::Deliver() {
     std::map<PairKey, std::pair<Collider*, Collider*>> current;
     FindTriggerOverlaps(current);
     std::vector<TriggerPair> exited;
@@ -258,7 +262,7 @@ void PhysicsWorld::DeliverCallbacks() {
         SendCollisionEnter(collision);
 }
 
-void PhysicsWorld::SendTriggerEnter(const PairKey& key, bool firstSide) {
+void PhysicsContactDispatcher::SendTriggerEnter(const PairKey& key, bool firstSide) {
     auto it = _triggerPairs.find(key);
     if (it == _triggerPairs.end()) return;
     TriggerPair& pair = it->second;
@@ -275,7 +279,7 @@ void PhysicsWorld::SendTriggerEnter(const PairKey& key, bool firstSide) {
     }
 }
 
-void PhysicsWorld::SendTriggerExit(TriggerPair& pair) {
+void PhysicsContactDispatcher::SendTriggerExit(TriggerPair& pair) {
     const Ref<Collider> a = pair.a, b = pair.b;
     std::vector<Component*> targets;
     auto side = [&](const Ref<Collider>& self, const Ref<Rigidbody>& body, const Ref<Collider>& other) {
@@ -292,7 +296,7 @@ void PhysicsWorld::SendTriggerExit(TriggerPair& pair) {
     if (enteredB) side(b, bodyB, a);
 }
 
-void PhysicsWorld::SendCollisionEnter(PendingCollision& collision) {
+void PhysicsContactDispatcher::SendCollisionEnter(PendingCollision& collision) {
     std::vector<Component*> targets;
     auto side = [&](const Ref<Collider>& self, const Ref<Rigidbody>& body, const Collision& payload) {
         if (!collision.a || !collision.b || !self) return;

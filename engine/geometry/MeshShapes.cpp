@@ -1,4 +1,4 @@
-#include "engine/render/MeshShapes.h"
+#include "engine/geometry/MeshShapes.h"
 
 #include <algorithm>
 #include <cmath>
