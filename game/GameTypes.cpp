@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/actors/ActorsTypes.h"
+#include "game/combat/weapons/WeaponTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -12,6 +13,7 @@ namespace game {
 void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterActorsTypes();
+    RegisterWeaponTypes();
     RegisterInputTypes();
     RegisterServicesTypes();
     RegisterUiTypes();

@@ -24,6 +24,7 @@
 
 namespace game {
 
+class Actor;
 class AnalyticsManager;
 class Chunk;
 class GameLocalNavMeshBuilder;
@@ -62,6 +63,9 @@ public:
     const eng::EventStream<LevelData>& OnLevelCompletedAsObservable() const { return _levelCompleted; }
     const eng::EventStream<Player*>& OnPlayerSpawnedAsObservable() const { return _playerSpawned; }
     const eng::EventStream<Player*>& OnPlayerRemovedAsObservable() const { return _playerRemoved; }
+    /// Every slow-motion alert let through by the player's slow-motion setting, with the actor that
+    /// raised it (nullptr for a door); the game-events manager plays the slow motion.
+    const eng::EventStream<Actor*>& OnSlowMoAlertAsObservable() const { return _slowMoAlert; }
     /// True while a StartPlay, ContinuePlay or GoToMainMenu transition waits for its fade or ad.
     bool TransitionPending() const { return _transitionPending; }
 
@@ -75,6 +79,9 @@ public:
     void OnPlayerDeath(const eng::Vector3& deathPos);
     void RegisterTimeScaleAffector(eng::Transform* affector);
     void UnRegisterTimeScaleAffector(eng::Transform* affector);
+    /// Danger close to the player (an enemy bullet about to hit, a charge): publishes the alert when
+    /// the SlowMotionEnabled parameter is on, else nothing.
+    void SlowMoEnableAlert(Actor* actor);
     /// Touch presence from the input manager: holding a finger during play speeds the game up.
     void OnTouchesChanged(bool hasTouches);
 
@@ -153,6 +160,7 @@ private:
     eng::ObservableValue<std::optional<eng::Vector3>> _deathPos;
     eng::EventStream<Player*> _playerSpawned;
     eng::EventStream<Player*> _playerRemoved;
+    eng::EventStream<Actor*> _slowMoAlert;
     eng::ObservableValue<int> _playTime{0};
     float _playTimeAccumulator = 0;
     bool _speedUp = false;

@@ -90,7 +90,6 @@ public:
     virtual bool CanShootAtEnemy() const;
 
     // ---- Hooks --------------------------------------------------------------------------------
-    void OnCreate() override;
     void Update() override;
     void OnDestroy() override;
     void OnBeforeRentFromPool() override;
@@ -106,10 +105,10 @@ protected:
     MissileBase* RentMissile(const MissileSettings& settings, const eng::Vector3& forward);
     /// True with a carrier; otherwise logs (once per rent) and answers false.
     bool HasCarrierToFire();
+    /// The empty missile settings list, reported once per weapon.
+    void WarnEmptySettingsOnce() const;
     /// Firing now, and the idle countdown restarted.
     void MarkFiring();
-    /// One of _shotSounds at random, when there are any.
-    void PlayShotSound();
 
     // Authored
     std::string _name;
