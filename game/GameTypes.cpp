@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "game/actors/ActorsTypes.h"
+#include "game/ai/AiTypes.h"
+#include "game/combat/CombatTypes.h"
 #include "game/combat/weapons/WeaponTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/input/InputTypes.h"
@@ -13,6 +15,8 @@ namespace game {
 void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterActorsTypes();
+    RegisterAiTypes();
+    RegisterCombatTypes();
     RegisterWeaponTypes();
     RegisterInputTypes();
     RegisterServicesTypes();

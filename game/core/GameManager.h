@@ -27,10 +27,12 @@ namespace game {
 class Actor;
 class AnalyticsManager;
 class Chunk;
+class CombatManager;
 class GameLocalNavMeshBuilder;
 class InputManager;
 class MonetizationManager;
 class Player;
+class TargetsManager;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -130,6 +132,11 @@ public:
     /// The scene's input manager (cached; searched again when gone), or nullptr.
     InputManager* GetInputManager();
 
+    /// The scene's combat manager (cached; searched again when gone), or nullptr.
+    CombatManager* GetCombatManager();
+    /// The scene's targets manager (cached; searched again when gone), or nullptr.
+    TargetsManager* GetTargetsManager();
+
 private:
     void OnGameStateChanged(GameStates state);
     void StartDelayedTransition(double seconds, std::function<void()> action);
@@ -183,6 +190,8 @@ private:
     eng::Ref<AnalyticsManager> _analytics;
     eng::Ref<MonetizationManager> _monetization;
     eng::Ref<InputManager> _inputManager;
+    eng::Ref<CombatManager> _combatManager;
+    eng::Ref<TargetsManager> _targetsManager;
     eng::SubscriptionGroup _playerSubscriptions;  ///< The current player's death.
 };
 
