@@ -81,12 +81,12 @@ void CombatManager::OnChunkChanged(Chunk* chunk) {
                 _onLastActorDeath.Publish(actor);
         })
         .AddTo(_chunkDisposable);
-    const std::vector<LevelObjectBase*> present = chunk->LevelObjects().Items();
-    for (LevelObjectBase* levelObject : present) {
+    const std::vector<eng::Ref<LevelObjectBase>> present = chunk->LevelObjects().Items();
+    for (const eng::Ref<LevelObjectBase>& levelObject : present) {
         if (levelObject) RegisterLevelObject(*levelObject);
     }
     chunk->LevelObjects()
-        .ObserveAdd([this](int, LevelObjectBase* const& levelObject) {
+        .ObserveAdd([this](int, const eng::Ref<LevelObjectBase>& levelObject) {
             if (levelObject) RegisterLevelObject(*levelObject);
         })
         .AddTo(_chunkDisposable);
@@ -153,13 +153,13 @@ void CombatManager::CollectHostile(const IDamageSource& source, float dist,
     if (player) ConsiderCandidate(source, fraction, origin, dist, player.Get(), out);
     eng::Ref<Chunk> chunk = manager->CurrentChunk().Value();
     if (!chunk) return;
-    for (IChunkSpawner* spawner : chunk->EnemySpawners()) {
+    for (const eng::Ref<IChunkSpawner>& spawner : chunk->EnemySpawners()) {
         if (!spawner) continue;
         for (EnemyBase* enemy : spawner->SpawnedEnemies())
             ConsiderCandidate(source, fraction, origin, dist, enemy, out);
     }
-    for (IDamageReceiver* receiver : chunk->AliveDamageReceivers())
-        ConsiderCandidate(source, fraction, origin, dist, receiver, out);
+    for (const eng::Ref<IDamageReceiver>& receiver : chunk->AliveDamageReceivers())
+        ConsiderCandidate(source, fraction, origin, dist, receiver.Get(), out);
 }
 
 std::vector<IDamageReceiver*> CombatManager::GetTargets(const IDamageSource& source, float dist) {

@@ -29,6 +29,7 @@ class AnalyticsManager;
 class Chunk;
 class CombatManager;
 class GameLocalNavMeshBuilder;
+class GameModel;
 class InputManager;
 class MonetizationManager;
 class Player;
@@ -49,8 +50,8 @@ public:
     const GameLogsConfig& LogsConfig() const;
     const eng::ReadOnlyObservableValue<GameStates>& GameState() const { return _gameState; }
     const eng::EventStream<GameStates>& GameStateChangedAsObservable() const { return _gameStateChanged; }
-    const eng::ReadOnlyObservableValue<Player*>& CurrentPlayer() const { return _player; }
-    const eng::ReadOnlyObservableValue<Chunk*>& CurrentChunk() const { return _chunk; }
+    const eng::ReadOnlyObservableValue<eng::Ref<Player>>& CurrentPlayer() const { return _player; }
+    const eng::ReadOnlyObservableValue<eng::Ref<Chunk>>& CurrentChunk() const { return _chunk; }
     const eng::ReadOnlyObservableValue<float>& StopDepth() const { return _stopDepth; }
     const eng::ReadOnlyObservableValue<std::optional<LevelFinishResult>>& LevelFinishResultValue() const {
         return _levelFinishResult;
@@ -63,8 +64,8 @@ public:
     const eng::EventStream<LevelData>& OnLevelStartedAsObservable() const { return _levelStarted; }
     const eng::EventStream<LevelData>& OnLevelFailedAsObservable() const { return _levelFailed; }
     const eng::EventStream<LevelData>& OnLevelCompletedAsObservable() const { return _levelCompleted; }
-    const eng::EventStream<Player*>& OnPlayerSpawnedAsObservable() const { return _playerSpawned; }
-    const eng::EventStream<Player*>& OnPlayerRemovedAsObservable() const { return _playerRemoved; }
+    const eng::EventStream<eng::Ref<Player>>& OnPlayerSpawnedAsObservable() const { return _playerSpawned; }
+    const eng::EventStream<eng::Ref<Player>>& OnPlayerRemovedAsObservable() const { return _playerRemoved; }
     /// Every slow-motion alert let through by the player's slow-motion setting, with the actor that
     /// raised it (nullptr for a door); the game-events manager plays the slow motion.
     const eng::EventStream<Actor*>& OnSlowMoAlertAsObservable() const { return _slowMoAlert; }
@@ -149,6 +150,9 @@ private:
     eng::Routine TimeScaleCorr(float realtimeDuration, eng::Curve curve);
     void SpeedUpStep();
     void UpdateStopDepth(int environment);
+    /// The scene's persistent model; without one, a model of the manager's own in the same
+    /// scene, so the counters have somewhere to live and nothing outlives the scene.
+    GameModel& Model();
 
     eng::AssetRef<GameManagerConfig> _config;
     eng::AssetRef<GameLogsConfig> _logsConfig;
@@ -157,16 +161,16 @@ private:
     eng::SubscriptionGroup _chunkSubscriptions;
     eng::ObservableValue<GameStates> _gameState{GameStates::None};
     eng::EventStream<GameStates> _gameStateChanged;
-    eng::ObservableValue<Player*> _player{nullptr};
-    eng::ObservableValue<Chunk*> _chunk{nullptr};
+    eng::ObservableValue<eng::Ref<Player>> _player;
+    eng::ObservableValue<eng::Ref<Chunk>> _chunk;
     eng::ObservableValue<float> _stopDepth{0};
     eng::ObservableValue<std::optional<LevelFinishResult>> _levelFinishResult;
     eng::EventStream<LevelData> _levelStarted;
     eng::EventStream<LevelData> _levelFailed;
     eng::EventStream<LevelData> _levelCompleted;
     eng::ObservableValue<std::optional<eng::Vector3>> _deathPos;
-    eng::EventStream<Player*> _playerSpawned;
-    eng::EventStream<Player*> _playerRemoved;
+    eng::EventStream<eng::Ref<Player>> _playerSpawned;
+    eng::EventStream<eng::Ref<Player>> _playerRemoved;
     eng::EventStream<Actor*> _slowMoAlert;
     eng::ObservableValue<int> _playTime{0};
     float _playTimeAccumulator = 0;
@@ -192,6 +196,7 @@ private:
     eng::Ref<InputManager> _inputManager;
     eng::Ref<CombatManager> _combatManager;
     eng::Ref<TargetsManager> _targetsManager;
+    eng::Ref<GameModel> _fallbackModel;
     eng::SubscriptionGroup _playerSubscriptions;  ///< The current player's death.
 };
 
