@@ -13,6 +13,7 @@
 #include "game/actors/Actor.h"
 #include "game/combat/missiles/MissileBase.h"
 #include "game/core/Pool.h"
+#include "game/services/SoundManager.h"
 
 namespace game {
 
@@ -127,6 +128,15 @@ void WeaponBase::Fire() {
         missile->Init(Carrier(), _firingRange);
         MarkFiring();
     }
+    PlayShotSound();
+}
+
+void WeaponBase::PlayShotSound() {
+    if (_shotSounds.empty()) return;
+    const eng::AudioClip* clip =
+        _shotSounds[eng::Random::Range(0, static_cast<int>(_shotSounds.size()))].Get();
+    if (!clip) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayClip(*clip);
 }
 
 MissileBase* WeaponBase::RentMissile(const MissileSettings& settings, const eng::Vector3& forward) {

@@ -41,6 +41,8 @@ public:
     const eng::ReadOnlyObservableValue<float>& StatePercent() const { return _statePercent; }
     /// One entry per missile launched by one shot.
     const std::vector<MissileSettings>& Missiles() const { return _missileSettings; }
+    /// The clips one of which each shot plays (a turret plays none).
+    const std::vector<eng::AssetRef<eng::AudioClip>>& ShotSounds() const { return _shotSounds; }
     /// Display name for the HUD.
     const std::string& Name() const { return _name; }
     /// The authored launch point, or nullptr when none is set (firing then uses the weapon's own
@@ -107,6 +109,8 @@ protected:
     bool HasCarrierToFire();
     /// The empty missile settings list, reported once per weapon.
     void WarnEmptySettingsOnce() const;
+    /// One of _shotSounds at random through the sound manager, when there are any.
+    void PlayShotSound();
     /// Firing now, and the idle countdown restarted.
     void MarkFiring();
 
