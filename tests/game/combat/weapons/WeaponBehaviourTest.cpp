@@ -266,6 +266,13 @@ TEST_F(WeaponBehaviourTest, AMeleeStrikeLandsOnceAndOnlyWithinReach) {
     Step(30);
     EXPECT_EQ(enemy.HealthPoints().Value(), 10 - damage);
 
+    // The weapon and the target setter both try a strike: the second try must find it spent.
+    auto& twice = dynamic_cast<MeleeMissile&>(
+        Launch("templates/missiles/MeleeStrike", *soldier, {0, 1, 0.6f}, Vector3::Forward()));
+    twice.SetTarget(&enemy);
+    twice.TryToHit();
+    EXPECT_EQ(enemy.HealthPoints().Value(), 10 - 2 * damage);
+
     // A strike whose target's aim point is 1.2 m from both the strike and its owner, reach 1.
     EnemyBase& far = AddEnemy(spawner, {0, -1, 1.2f});
     auto& strike = dynamic_cast<MeleeMissile&>(
