@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/GameBenchEngine.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Engine.h"
@@ -46,19 +47,8 @@ struct Field {
     int launched = 0;
 
     Field(const std::string& missileId, Fractions side) {
-        eng::Log::SetConsoleEnabled(false);
-        eng::RegisterAssetTypes();
-        eng::RegisterNavTypes();
-        eng::RegisterPhysicsTypes();
-        eng::RegisterRenderTypes();
-        RegisterGameTypes();
-        engine = std::make_unique<eng::Engine>();
+        engine = bench::MakeGameBenchEngine(PATHSTRIKE_ASSETS_DIR);
         assets = &engine->GetSystem<eng::AssetDatabase>();
-        assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
-        assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
-            const int layer = eng::PhysicsLayers::NameToLayer(name);
-            return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-        });
         pool = eng::GameObject::Create("Pool")->AddComponent<Pool>();
         eng::GameObject* body = eng::GameObject::Create("Shooter");
         body->SetLayer(side == Fractions::Dark ? eng::PhysicsLayers::Enemy : eng::PhysicsLayers::Player);
