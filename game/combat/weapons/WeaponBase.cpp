@@ -192,6 +192,14 @@ void WeaponBase::OnReturnToPool() {
     _weaponState.SetValue(WeaponStates::Idle);
 }
 
+void WeaponBase::OnBeforeReturnToPool() {
+    // Missiles flying as the weapon's children would be packed away inside it, still counted as
+    // rented: they end their flight first.
+    for (MissileBase* missile : GameObject().GetComponentsInChildren<MissileBase>()) {
+        if (!missile->IsIdleInPool()) missile->ReturnToPool();
+    }
+}
+
 void WeaponBase::Reflect(eng::Fields& f) {
     f("_name", _name);
     f("_weaponClass", _weaponClass);

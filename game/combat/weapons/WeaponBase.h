@@ -96,6 +96,7 @@ public:
     void OnDestroy() override;
     void OnBeforeRentFromPool() override;
     void OnReturnToPool() override;
+    void OnBeforeReturnToPool() override;
     void Reflect(eng::Fields& f) override;
 
 protected:

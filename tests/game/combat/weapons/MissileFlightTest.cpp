@@ -11,6 +11,7 @@
 #include "game/actors/Player.h"
 #include "game/combat/fx/ProjectilePoolable.h"
 #include "game/combat/missiles/ForwardMovingMissile.h"
+#include "game/core/GameModel.h"
 
 namespace game::test {
 namespace {
@@ -148,6 +149,43 @@ TEST_F(MissileFlightTest, ASplashOverThreeOneHealthEnemiesOfOneSpawnerKillsEachO
     }
     EXPECT_EQ(spawner.enemies.Count(), 0);
     EXPECT_EQ(ActiveFx("CannonBlast").size(), 1u);
+}
+
+TEST_F(MissileFlightTest, AnEnemyBulletSlowsTimeNearThePlayerUntilItIsReturned) {
+    EnterGame();
+    manager->SetTimeScale(1);
+    FixtureSpawner& spawner = AddSpawner();
+    EnemyBase& enemy = AddEnemy(spawner, {2, 0, 0});
+    MissileBase& own = Launch("templates/missiles/Bullet", *soldier, {0, 1, 0.6f}, Vector3::Back());
+    EXPECT_FLOAT_EQ(manager->CalculateTimeScaleAffectos(), 1) << "the player's bullets leave time alone";
+    own.ReturnToPool();
+
+    MissileBase& bullet = Launch("templates/missiles/EnemyBullet", enemy, {1.4f, 1, 0}, Vector3::Right());
+    EXPECT_LT(manager->CalculateTimeScaleAffectos(), 0.9f);
+    bullet.ReturnToPool();
+    EXPECT_FLOAT_EQ(manager->CalculateTimeScaleAffectos(), 1);
+}
+
+TEST_F(MissileFlightTest, AnEnemyBulletHeadingForThePlayerRaisesTheSlowMotionAlertWhenItIsOn) {
+    EnterGame();
+    GameModel::Instance()->SetBoolParam(GameParams::SlowMotionEnabled, true);
+    std::vector<Actor*> alerts;
+    manager->OnSlowMoAlertAsObservable()
+        .Subscribe([&](Actor* a) { alerts.push_back(a); })
+        .AddTo(subscriptions);
+    FixtureSpawner& spawner = AddSpawner();
+    EnemyBase& enemy = AddEnemy(spawner, {0, 0, 4});
+    Launch("templates/missiles/EnemyBullet", enemy, {0, 1, 3.4f}, Vector3::Back());
+    Step();
+    ASSERT_FALSE(alerts.empty()) << "the player is within the alert distance ahead";
+    EXPECT_EQ(alerts.front(), &enemy);
+
+    for (MissileBase* missile : ActiveMissiles())
+        missile->ReturnToPool();
+    alerts.clear();
+    Launch("templates/missiles/EnemyBullet", enemy, {0, 1, 3.4f}, Vector3::Forward());
+    Step();
+    EXPECT_TRUE(alerts.empty()) << "a bullet flying away from the player is no danger";
 }
 
 }  // namespace

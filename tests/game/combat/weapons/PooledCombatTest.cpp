@@ -81,6 +81,21 @@ TEST_F(PooledCombatTest, EveryWeaponComesBackIdleUnaimedAndWithoutItsCarrier) {
     }
 }
 
+TEST_F(PooledCombatTest, MissilesFlyingAsAWeaponsChildrenEndWhenTheWeaponIsReturned) {
+    WeaponBase& rifle = Equip("templates/weapons/Rifle", *soldier);
+    eng::test::SetField(rifle, "_makeMissileChild", true);
+    rifle.SetTargetPosition({0, 1, 10});
+    rifle.SingleShot();
+    const std::vector<MissileBase*> flying = ActiveMissiles();
+    ASSERT_EQ(flying.size(), 1u);
+    EXPECT_EQ(flying[0]->Transform().Parent(), &rifle.Transform());
+    ProjectilePoolable* projectile = flying[0]->ProjectileObject();
+    rifle.ReturnToPool();
+    EXPECT_TRUE(flying[0]->IsIdleInPool());
+    EXPECT_TRUE(projectile->IsIdleInPool());
+    EXPECT_TRUE(ActiveMissiles().empty());
+}
+
 TEST_F(PooledCombatTest, EveryMissileComesBackWithoutOwnerHitOrProjectileAndTheAuthoredMask) {
     for (const char* id : {"templates/missiles/Bullet", "templates/missiles/EnemyBullet",
                            "templates/missiles/CannonShell", "templates/missiles/HitScan",
