@@ -81,6 +81,14 @@ void WeaponBase::AssignToActor(Actor* actor) {
     _carrierSubscriptions.Clear();
     _carrier.Reset(actor);
     _noCarrierLogged = false;
+    if (actor) {
+        // A fallen carrier's weapon falls silent at once, whoever else is listening.
+        actor->IsDeadValue()
+            .Subscribe([this](const bool& dead) {
+                if (dead) StopFiring();
+            })
+            .AddTo(_carrierSubscriptions);
+    }
     EquipObject::AssignToActor(actor);
 }
 

@@ -82,7 +82,8 @@ public:
                                        const eng::Vector3& targetVelocity) const;
 
     // ---- Firing -------------------------------------------------------------------------------
-    /// Ends the subscriptions tied to the previous carrier, then takes the new one (nullptr: none).
+    /// Ends the subscriptions tied to the previous carrier, then takes the new one (nullptr: none);
+    /// the weapon stops firing when its carrier dies.
     void AssignToActor(Actor* actor) override;
     /// One fire request: refused when the angle gate is on and the carrier faces too far away.
     virtual void SingleShot();

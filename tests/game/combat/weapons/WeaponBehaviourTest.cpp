@@ -244,6 +244,25 @@ TEST_F(WeaponBehaviourTest, FiringLastsTheIdleDelayOrUntilStopped) {
     EXPECT_EQ(rifle.WeaponState().Value(), WeaponStates::Idle);
 }
 
+TEST_F(WeaponBehaviourTest, AWeaponFallsSilentWhenItsCarrierDiesButNotForAFormerCarrier) {
+    FixtureSpawner& spawner = AddSpawner();
+    EnemyBase& first = AddEnemy(spawner, {3, 0, 0});
+    EnemyBase& second = AddEnemy(spawner, {-3, 0, 0});
+    WeaponBase& rifle = Equip("templates/weapons/EnemyRifle", first);
+    rifle.SetTargetPosition({3, 1, 10});
+    Shoot(rifle);
+    ASSERT_EQ(rifle.WeaponState().Value(), WeaponStates::Firing);
+    first.Kill();
+    EXPECT_EQ(rifle.WeaponState().Value(), WeaponStates::Idle);
+
+    rifle.AssignToActor(&second);
+    Shoot(rifle);
+    ASSERT_EQ(rifle.WeaponState().Value(), WeaponStates::Firing);
+    first.Heal(10);
+    first.Kill();
+    EXPECT_EQ(rifle.WeaponState().Value(), WeaponStates::Firing) << "the former carrier is not followed";
+}
+
 TEST_F(WeaponBehaviourTest, TheTurretFiresAlongItsFirePointWhereverItIsAimed) {
     WeaponBase& turret = Equip("templates/weapons/TurretGun", *soldier);
     turret.SetTargetPosition({10, 1, 0});
