@@ -32,6 +32,12 @@ void SingleTargetWeaponController::Reflect(eng::Fields& f) {
 
 void SingleTargetWeaponController::OnCreate() {
     WeaponController::OnCreate();
+    // Nothing to fire, nothing to search for.
+    _weapons
+        .ObserveCountChanged([this](int count) {
+            if (count == 0) StopSearch();
+        })
+        .AddTo(_compositeDisposable);
 }
 
 void SingleTargetWeaponController::OnEnable() {
