@@ -52,22 +52,6 @@ void Actor::MakeDamage(int damageAmount) {
     MakeDamage(damageAmount, Transform().Position(), -Transform().Forward());
 }
 
-namespace {
-
-const char* FractionName(Fractions fraction) {
-    switch (fraction) {
-        case Fractions::Neutral:
-            return "Neutral";
-        case Fractions::Light:
-            return "Light";
-        case Fractions::Dark:
-            return "Dark";
-    }
-    return "Unknown";
-}
-
-}  // namespace
-
 void Actor::Kill() {
     eng::Trace::Record("death", {{"name", _name}, {"fraction", FractionName(_fraction)}});
     _isDead.SetValue(true);
