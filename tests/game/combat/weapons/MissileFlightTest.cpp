@@ -80,6 +80,49 @@ TEST_F(MissileFlightTest, TheLifetimeEndsAFlightSilently) {
     EXPECT_EQ(ownerHits, 0);
 }
 
+TEST_F(MissileFlightTest, ABulletWithoutAVisualNeverMovesAndEndsWithItsLifetime) {
+    eng::GameObject* root = Template("templates/missiles/Bullet");
+    eng::test::SetField(*root->GetComponent<ForwardMovingMissile>(), "_projectileTemplate",
+                        eng::AssetRef<eng::GameObject>());
+    FixtureSpawner& spawner = AddSpawner();
+    EnemyBase& enemy = AddEnemy(spawner, {0, 0, 3});
+    MissileBase& bullet = Launch("templates/missiles/Bullet", *soldier, {0, 1, 0.6f}, Vector3::Forward());
+    EXPECT_EQ(bullet.ProjectileObject(), nullptr);
+    ASSERT_TRUE(FlyOut(100));
+    EXPECT_EQ(enemy.HealthPoints().Value(), 10);
+    EXPECT_EQ(ownerHits, 0);
+    EXPECT_TRUE(ActiveFx("HitSpark").empty());
+}
+
+TEST_F(MissileFlightTest, AHitScanShotDamagesTheFirstActorInRangeAndStopsAtAnythingElse) {
+    struct Case {
+        const char* name;
+        float enemyZ;
+        float wallZ;  // 0: no wall
+        float range;
+        bool damaged;
+        float endZ;  // where the hit effect shows
+    } cases[] = {
+        {"enemy in range", 6, 0, 10, true, 5.65f},
+        {"wall before the enemy", 6, 4, 10, false, 3.75f},
+        {"enemy beyond range", 6, 0, 4, false, 4.6f},
+    };
+    for (const Case& c : cases) {
+        FixtureSpawner& spawner = AddSpawner();
+        EnemyBase& enemy = AddEnemy(spawner, {0, 0, c.enemyZ});
+        eng::GameObject* wall = c.wallZ > 0 ? &AddStopperWall({0, 1, c.wallZ}, {4, 2, 0.5f}) : nullptr;
+        Launch("templates/missiles/HitScan", *soldier, {0, 1, 0.6f}, Vector3::Forward(), c.range);
+        ASSERT_TRUE(FlyOut(3)) << c.name << ": the shot ends on its first frame";
+        EXPECT_EQ(enemy.HealthPoints().Value() < 10, c.damaged) << c.name;
+        const std::vector<FxPoolable*> sparks = ActiveFx("HitSpark");
+        ASSERT_EQ(sparks.size(), 1u) << c.name;
+        EXPECT_NEAR(sparks[0]->Transform().Position().z, c.endZ, 1e-2f) << c.name;
+        sparks[0]->ReturnToPool();
+        enemy.GameObject().SetActive(false);
+        if (wall) wall->SetActive(false);
+    }
+}
+
 // At time scale 2 and 90 m/s a bullet travels 3 m a frame: the half-metre probe around its old
 // position would pass both an enemy and a thin wall placed between two probes.
 class FastFlightTest : public MissileFlightTest {
