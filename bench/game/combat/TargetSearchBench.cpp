@@ -174,43 +174,37 @@ void BM_DarkSourceSearch_40Enemies40Breakables(benchmark::State& state) {
 }
 BENCHMARK(BM_DarkSourceSearch_40Enemies40Breakables)->Unit(benchmark::kMicrosecond);
 
+/// Reports the time per enemy and lets the library fit the growth.
+void PerEnemy(benchmark::State& state, int count) {
+    state.SetComplexityN(count);
+    state.counters["per_enemy"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void EnemyCounts(benchmark::internal::Benchmark* b) {
+    for (int count : {10, 25, 50, 100, 200})
+        b->Arg(count);
+    b->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+}
+
 // The cost per enemy: enemies only, in sight; it must stay flat as the count grows.
 void BM_PlayerSearchPerEnemy(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Ground ground(count, 0, false);
     Measure(state, ground, [&] { return ground.combat->GetBestTarget(ground.Soldier(), kRange); });
-    state.SetComplexityN(count);
-    state.counters["per_enemy"] =
-        benchmark::Counter(static_cast<double>(count),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    PerEnemy(state, count);
 }
-BENCHMARK(BM_PlayerSearchPerEnemy)
-    ->Arg(10)
-    ->Arg(25)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PlayerSearchPerEnemy)->Apply(EnemyCounts);
 
-// The cost per enemy when every enemy needs its ray (walled in): rays and time both linear.
+// The cost per enemy when every enemy needs its ray (walled in).
 void BM_PlayerSearchPerEnemy_AllHidden(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Ground ground(count, 0, true);
     Measure(state, ground, [&] { return ground.combat->GetBestTarget(ground.Soldier(), kRange); });
-    state.SetComplexityN(count);
-    state.counters["per_enemy"] =
-        benchmark::Counter(static_cast<double>(count),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    PerEnemy(state, count);
 }
-BENCHMARK(BM_PlayerSearchPerEnemy_AllHidden)
-    ->Arg(10)
-    ->Arg(25)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PlayerSearchPerEnemy_AllHidden)->Apply(EnemyCounts);
 
 // An area search (a blast in the middle of the crowd), every enemy in it collected.
 void BM_AreaSearchPerEnemy(benchmark::State& state) {
@@ -220,17 +214,9 @@ void BM_AreaSearchPerEnemy(benchmark::State& state) {
     blast.fraction = Fractions::Light;
     Measure(state, ground,
             [&] { return !ground.combat->GetTargetsInRange(blast, kRange, true, true).empty(); });
-    state.SetComplexityN(count);
-    state.counters["per_enemy"] =
-        benchmark::Counter(static_cast<double>(count),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    PerEnemy(state, count);
 }
-BENCHMARK(BM_AreaSearchPerEnemy)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_AreaSearchPerEnemy)->Apply(EnemyCounts);
 
 }  // namespace
 }  // namespace game
