@@ -15,10 +15,9 @@
 #include <string>
 
 #include "CombatFixture.h"
+#include "ShotStage.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -59,24 +58,9 @@ protected:
         }
         std::filesystem::create_directories(folder);
 
-        eng::GameObject* camera = eng::GameObject::Create("Main Camera");
         const Vector3 eye{-6.5f, 5.5f, -3.5f};
-        camera->Transform().SetPosition(eye);
-        camera->Transform().SetRotation(eng::Quaternion::LookRotation(Vector3{0.9f, 0.6f, 2.6f} - eye));
-        cam = camera->AddComponent<eng::Camera>();
-        cam->SetFieldOfView(50);
-        cam->SetBackgroundColor({0.55f, 0.72f, 0.86f, 1});
-        eng::GameObject* light = eng::GameObject::Create("Light");
-        light->Transform().SetEulerAngles({50, -30, 0});
-        light->AddComponent<eng::Light>();
-        eng::GameObject* ground = eng::GameObject::Create("Ground");
-        eng::MeshDescription plane;
-        plane.shape = "plane";
-        plane.size = {14, 1, 20};
-        ground->AddComponent<eng::MeshFilter>()->SetDescription(plane);
-        auto material = std::make_shared<eng::Material>("lit");
-        material->SetColor(groundColour);
-        ground->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
+        cam = BuildShotStage(eye, eng::Quaternion::LookRotation(Vector3{0.9f, 0.6f, 2.6f} - eye), {14, 1, 20},
+                             groundColour);
 
         // The shipped soldier, rented from the pool as the session does.
         config.PlayerTemplate = eng::AssetRef<eng::GameObject>(
