@@ -105,6 +105,8 @@ public:
     int64_t StepCount() const { return _stepCount; }
     int ColliderCount() const;
     int BodyCount() const;
+    /// Ray, sphere and overlap queries answered so far (benchmarks count the rays a search casts).
+    int64_t QueryCount() const { return _queryCount; }
 
     /// The nearest enabled Rigidbody on this object or an ancestor (what a collider here joins).
     static Rigidbody* FindBodyInParents(const GameObject& object);
@@ -153,6 +155,7 @@ private:
     std::unique_ptr<PhysicsContactDispatcher> _contacts;
     bool _unloading = false;
     int64_t _stepCount = 0;
+    int64_t _queryCount = 0;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavMesh.h"
@@ -58,6 +59,7 @@ WorldTest::WorldTest() {
     RegisterTypes();
     assets = &engine.GetSystem<eng::AssetDatabase>();
     assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
+    eng::RegisterSoundKind(*assets);  // weapons carry their shot sounds
     GameLayers::Install(*assets);
     pool = eng::GameObject::Create("Pool")->AddComponent<Pool>();
     if (eng::GameObject* navMesh = assets->GetTemplate("templates/world/NavMesh")) eng::Instantiate(*navMesh);
