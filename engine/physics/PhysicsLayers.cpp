@@ -7,7 +7,7 @@ namespace {
 
 // Index = layer number. Kept constant: the table is part of the game's data contract.
 constexpr std::array<std::string_view, PhysicsLayers::kCount> kNames = {
-    "Default", "Obstacle", "Ground", "Player", "Enemy",
+    "Default", "Obstacle", "Ground", "Player", "Enemy", "Ragdoll",
 };
 
 }  // namespace

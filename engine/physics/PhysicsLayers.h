@@ -1,4 +1,4 @@
-// The physics layer table: 32 layers, the first five named. A game object's layer
+// The physics layer table: 32 layers, the first six named. A game object's layer
 // (GameObject::Layer()) picks the row of the collision matrix its colliders use and the bit
 // that query masks test. Add a name here when the game needs a new layer.
 #pragma once
@@ -16,6 +16,7 @@ public:
     static constexpr int Ground = 2;
     static constexpr int Player = 3;
     static constexpr int Enemy = 4;
+    static constexpr int Ragdoll = 5;  ///< Bones of characters' ragdolls.
 
     /// The layer with this exact name, or -1 when no layer has it.
     static int NameToLayer(std::string_view name);

@@ -8,6 +8,13 @@
 #include "game/actors/Player.h"
 #include "game/actors/PlayerFollow.h"
 #include "game/actors/Stats.h"
+#include "game/actors/bridges/ActorDeathToAnimator.h"
+#include "game/actors/bridges/ActorMovingDirectionToAnimator.h"
+#include "game/actors/bridges/ActorMovingStatesToAnimator.h"
+#include "game/actors/ragdoll/ActorRagdoll.h"
+#include "game/actors/visual/ActorVisualBase.h"
+#include "game/actors/visual/EnemyVisualController.h"
+#include "game/actors/visual/PlayerVisualController.h"
 
 namespace game {
 
@@ -20,6 +27,15 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<PlayerFollow>("PlayerFollow");
     TypeRegistry::Component<EquipObject>("EquipObject");
     TypeRegistry::Component<DamageReceiverPriorityChanger>("DamageReceiverPriorityChanger");
+    TypeRegistry::Abstract<ActorVisualControllerBase>("ActorVisualControllerBase");
+    TypeRegistry::Component<PlayerVisualController>("PlayerVisualController");
+    TypeRegistry::Component<EnemyVisualController>("EnemyVisualController");
+    TypeRegistry::Component<ActorVisualBase>("ActorVisualBase");
+    TypeRegistry::Component<ActorRagdoll>("ActorRagdoll");
+    TypeRegistry::Abstract<ParamsToAnimatorBase>("ParamsToAnimatorBase");
+    TypeRegistry::Component<ActorMovingStatesToAnimator>("ActorMovingStatesToAnimator");
+    TypeRegistry::Component<ActorMovingDirectionToAnimator>("ActorMovingDirectionToAnimator");
+    TypeRegistry::Component<ActorDeathToAnimator>("ActorDeathToAnimator");
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/world/LevelObjectBase.h"
 #include "game/world/LevelObjectsConfig.h"
 #include "game/world/SimpleLevelObject.h"
+#include "game/world/VertexPainter.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void RegisterWorldTypes() {
     TypeRegistry::Component<CameraPoint>("CameraPoint");
     TypeRegistry::Component<Chunk>("Chunk");
     TypeRegistry::Component<GameLocalNavMeshBuilder>("GameLocalNavMeshBuilder");
+    TypeRegistry::Component<VertexPainter>("VertexPainter");
     TypeRegistry::Config<LevelObjectsConfig>("LevelObjectsConfig");
 }
 
