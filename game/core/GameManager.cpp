@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -28,19 +29,6 @@ const GameLogsConfig& DefaultLogsConfig() {
     return config;
 }
 
-GameModel& Model() {
-    GameModel* model = GameModel::Instance();
-    if (!model) {
-        // The model comes first in every scene that has a session; without one
-        // the counters live in a model of their own so nothing crashes.
-        static GameModel* fallback = nullptr;
-        eng::Log::Error("GameManager: no GameModel in the scene");
-        if (!fallback) fallback = eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
-        return *fallback;
-    }
-    return *model;
-}
-
 void TraceLevel(std::string_view event, const LevelData& data) {
     eng::Trace::Record(event, {{"level", data.LevelNum}, {"chunk", data.LevelName}});
 }
@@ -52,6 +40,18 @@ const GameManagerConfig& GameManager::Config() const {
 }
 const GameLogsConfig& GameManager::LogsConfig() const {
     return _logsConfig ? *_logsConfig : DefaultLogsConfig();
+}
+
+GameModel& GameManager::Model() {
+    if (GameModel* model = GameModel::Instance()) return *model;
+    if (!_fallbackModel) {
+        // The model comes first in every scene that has a session; a model of the session's
+        // own keeps the counters working. It lives in this scene, so it leaves with it and
+        // the Singleton look-up finds it from now on.
+        eng::Fail("GameManager", "no GameModel in the scene", "the counters live in a model of its own");
+        _fallbackModel.Reset(eng::GameObject::Create("GameModel")->AddComponent<GameModel>());
+    }
+    return *_fallbackModel;
 }
 
 void GameManager::Reflect(eng::Fields& f) {

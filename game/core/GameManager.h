@@ -27,6 +27,7 @@ namespace game {
 class AnalyticsManager;
 class Chunk;
 class GameLocalNavMeshBuilder;
+class GameModel;
 class InputManager;
 class MonetizationManager;
 class Player;
@@ -46,8 +47,8 @@ public:
     const GameLogsConfig& LogsConfig() const;
     const eng::ReadOnlyObservableValue<GameStates>& GameState() const { return _gameState; }
     const eng::EventStream<GameStates>& GameStateChangedAsObservable() const { return _gameStateChanged; }
-    const eng::ReadOnlyObservableValue<Player*>& CurrentPlayer() const { return _player; }
-    const eng::ReadOnlyObservableValue<Chunk*>& CurrentChunk() const { return _chunk; }
+    const eng::ReadOnlyObservableValue<eng::Ref<Player>>& CurrentPlayer() const { return _player; }
+    const eng::ReadOnlyObservableValue<eng::Ref<Chunk>>& CurrentChunk() const { return _chunk; }
     const eng::ReadOnlyObservableValue<float>& StopDepth() const { return _stopDepth; }
     const eng::ReadOnlyObservableValue<std::optional<LevelFinishResult>>& LevelFinishResultValue() const {
         return _levelFinishResult;
@@ -60,8 +61,8 @@ public:
     const eng::EventStream<LevelData>& OnLevelStartedAsObservable() const { return _levelStarted; }
     const eng::EventStream<LevelData>& OnLevelFailedAsObservable() const { return _levelFailed; }
     const eng::EventStream<LevelData>& OnLevelCompletedAsObservable() const { return _levelCompleted; }
-    const eng::EventStream<Player*>& OnPlayerSpawnedAsObservable() const { return _playerSpawned; }
-    const eng::EventStream<Player*>& OnPlayerRemovedAsObservable() const { return _playerRemoved; }
+    const eng::EventStream<eng::Ref<Player>>& OnPlayerSpawnedAsObservable() const { return _playerSpawned; }
+    const eng::EventStream<eng::Ref<Player>>& OnPlayerRemovedAsObservable() const { return _playerRemoved; }
     /// True while a StartPlay, ContinuePlay or GoToMainMenu transition waits for its fade or ad.
     bool TransitionPending() const { return _transitionPending; }
 
@@ -135,6 +136,9 @@ private:
     eng::Routine TimeScaleCorr(float realtimeDuration, eng::Curve curve);
     void SpeedUpStep();
     void UpdateStopDepth(int environment);
+    /// The scene's persistent model; without one, a model of the manager's own in the same
+    /// scene, so the counters have somewhere to live and nothing outlives the scene.
+    GameModel& Model();
 
     eng::AssetRef<GameManagerConfig> _config;
     eng::AssetRef<GameLogsConfig> _logsConfig;
@@ -143,16 +147,16 @@ private:
     eng::SubscriptionGroup _chunkSubscriptions;
     eng::ObservableValue<GameStates> _gameState{GameStates::None};
     eng::EventStream<GameStates> _gameStateChanged;
-    eng::ObservableValue<Player*> _player{nullptr};
-    eng::ObservableValue<Chunk*> _chunk{nullptr};
+    eng::ObservableValue<eng::Ref<Player>> _player;
+    eng::ObservableValue<eng::Ref<Chunk>> _chunk;
     eng::ObservableValue<float> _stopDepth{0};
     eng::ObservableValue<std::optional<LevelFinishResult>> _levelFinishResult;
     eng::EventStream<LevelData> _levelStarted;
     eng::EventStream<LevelData> _levelFailed;
     eng::EventStream<LevelData> _levelCompleted;
     eng::ObservableValue<std::optional<eng::Vector3>> _deathPos;
-    eng::EventStream<Player*> _playerSpawned;
-    eng::EventStream<Player*> _playerRemoved;
+    eng::EventStream<eng::Ref<Player>> _playerSpawned;
+    eng::EventStream<eng::Ref<Player>> _playerRemoved;
     eng::ObservableValue<int> _playTime{0};
     float _playTimeAccumulator = 0;
     bool _speedUp = false;
@@ -175,6 +179,7 @@ private:
     eng::Ref<AnalyticsManager> _analytics;
     eng::Ref<MonetizationManager> _monetization;
     eng::Ref<InputManager> _inputManager;
+    eng::Ref<GameModel> _fallbackModel;
     eng::SubscriptionGroup _playerSubscriptions;  ///< The current player's death.
 };
 

@@ -49,17 +49,18 @@ void GameManager::CreatePlayer() {
 }
 
 void GameManager::ReturnPlayerToPool() {
-    Player* player = _player.Value();
+    const eng::Ref<Player> player = _player.Value();
     if (!player) return;
     _playerSubscriptions.Clear();
     _player.SetValue(nullptr);
     _playerRemoved.Publish(player);
-    player->ReturnToPool();
+    // A removed-stream subscriber may have returned or destroyed him already.
+    if (player) player->ReturnToPool();
 }
 
 void GameManager::MovePlayerToChunkStartPos() {
-    Player* player = _player.Value();
-    Chunk* chunk = _chunk.Value();
+    Player* player = _player.Value().Get();
+    Chunk* chunk = _chunk.Value().Get();
     if (!player || !chunk) return;
     eng::Transform& transform = player->Transform();
     transform.SetPosition(chunk->StartPositionWorld());
@@ -73,17 +74,17 @@ void GameManager::PlacePlayerForMainMenu() {
 }
 
 void GameManager::TurnPlayerForward() {
-    if (Player* player = _player.Value())
+    if (Player* player = _player.Value().Get())
         player->Transform().SetRotation(
             eng::Quaternion::LookRotation(eng::Vector3::Forward(), eng::Vector3::Up()));
 }
 
 void GameManager::GivePlayerInputControl() {
-    if (Player* player = _player.Value()) player->SetControlState(Player::ControlStates::Input);
+    if (Player* player = _player.Value().Get()) player->SetControlState(Player::ControlStates::Input);
 }
 
 eng::Vector3 GameManager::GetGameFocusPosition() {
-    if (Player* player = _player.Value()) _gameFocusPosition = player->Transform().Position();
+    if (Player* player = _player.Value().Get()) _gameFocusPosition = player->Transform().Position();
     return _gameFocusPosition;
 }
 

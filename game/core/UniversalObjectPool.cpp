@@ -10,8 +10,10 @@ UniversalObjectPool::UniversalObjectPool(PoolableObject& prototype, eng::Transfo
     : _prototype(&prototype), _container(&container) {}
 
 PoolableObject* UniversalObjectPool::CreateInstance() {
+    PoolableObject* prototype = _prototype.Get();
+    if (!prototype) return nullptr;
     eng::Transform* container = _container.Get();
-    PoolableObject* instance = eng::Instantiate(*_prototype, container);
+    PoolableObject* instance = eng::Instantiate(*prototype, container);
     if (!instance) return nullptr;
     // Made active so that its creation hooks run first; it is then parked like
     // any idle instance and rented through the same steps.

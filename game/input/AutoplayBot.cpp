@@ -150,8 +150,8 @@ std::vector<eng::Vector2> AutoplayBot::StrokeThrough(const std::vector<eng::Vect
 
 bool AutoplayBot::DrawPathToFinish() {
     GameManager* manager = Manager();
-    const Player* player = manager ? manager->CurrentPlayer().Value() : nullptr;
-    const Chunk* chunk = manager ? manager->CurrentChunk().Value() : nullptr;
+    const Player* player = manager ? manager->CurrentPlayer().Value().Get() : nullptr;
+    const Chunk* chunk = manager ? manager->CurrentChunk().Value().Get() : nullptr;
     const FinishPoint* finish = chunk ? chunk->GetFinishPoint() : nullptr;
     eng::InputSystem* input = eng::Input::System();
     if (!player || !finish || !input) return false;

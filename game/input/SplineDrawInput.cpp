@@ -35,7 +35,7 @@ GameManager* Manager() {
 
 Chunk* CurrentChunk() {
     GameManager* manager = Manager();
-    return manager ? manager->CurrentChunk().Value() : nullptr;
+    return manager ? manager->CurrentChunk().Value().Get() : nullptr;
 }
 
 /// The current chunk's finish position, none without a chunk or a finish point.
@@ -117,7 +117,7 @@ void SplineDrawInput::TryToAddWorldPoint(const eng::Vector3& worldPoint) {
 
         if (_inputPoints.Empty()) {
             GameManager* manager = Manager();
-            const Player* player = manager ? manager->CurrentPlayer().Value() : nullptr;
+            const Player* player = manager ? manager->CurrentPlayer().Value().Get() : nullptr;
             if (!player) return;
             if (eng::Vector3::Distance(player->Transform().Position(), p) <= _firstPointDistFromPlayer) {
                 AddChainPoint(p);
@@ -284,7 +284,7 @@ void SplineDrawInput::OnCreate() {
         .AddTo(_compositeDisposable);
     if (_trimFailPathToDeathPoint) {
         manager->CurrentPlayer()
-            .Subscribe([this](Player* const& player) {
+            .Subscribe([this](const eng::Ref<Player>& player) {
                 _playerCompositeDisposable.Clear();
                 if (!player) return;
                 player->OnDeathAsObservable()

@@ -34,7 +34,7 @@ eng::Vector3 Chunk::StartPositionWorld() const {
 
 int Chunk::DocumentIndexOf(const LevelObjectBase* levelObject) const {
     for (const auto& [object, index] : _documentIndices) {
-        if (object == levelObject) return index;
+        if (object && object.Get() == levelObject) return index;
     }
     return -1;
 }
@@ -68,9 +68,10 @@ void Chunk::Construct(const ChunkData* chunkData, eng::GameObject* environmentTe
     PlaceEnvironment(environmentTemplate);
     // Spawners put enemies on the navigation mesh, so it must exist before they start.
     BuildNavMesh();
-    const std::vector<IChunkSpawner*> spawners = _enemySpawners;
-    for (IChunkSpawner* spawner : spawners)
-        spawner->StartSpawn();
+    const std::vector<eng::Ref<IChunkSpawner>> spawners = _enemySpawners;
+    for (const eng::Ref<IChunkSpawner>& spawner : spawners) {
+        if (spawner) spawner->StartSpawn();
+    }
 }
 
 void Chunk::PlaceLevelObjects(const ChunkData& chunkData, LevelObjectsConfig* catalogue) {
@@ -139,14 +140,14 @@ void Chunk::RegisterLevelObject(LevelObjectBase& levelObject) {
             })
             .AddTo(_compositeDisposable);
     }
-    if (auto* finish = dynamic_cast<FinishPoint*>(&levelObject)) _finishPoint = finish;
-    if (auto* camera = dynamic_cast<CameraPoint*>(&levelObject)) _cameraPoint = camera;
-    _levelObjects.Add(&levelObject);
+    if (auto* finish = dynamic_cast<FinishPoint*>(&levelObject)) _finishPoint.Reset(finish);
+    if (auto* camera = dynamic_cast<CameraPoint*>(&levelObject)) _cameraPoint.Reset(camera);
+    _levelObjects.Add(eng::Ref<LevelObjectBase>(&levelObject));
 }
 
 void Chunk::RegisterSpawner(IChunkSpawner& spawner) {
     _enemiesCount += 1;
-    _enemySpawners.push_back(&spawner);
+    _enemySpawners.emplace_back(&spawner);
     _spawnersCount += 1;
     spawner.SpawnedEnemies()
         .ObserveAdd([this](int, EnemyBase* const& enemy) {
@@ -185,14 +186,18 @@ void Chunk::Cleanup() {
     _spawnerCompositeDisposable.Clear();
     _compositeDisposable.Clear();
     _enemySpawners.clear();
-    const std::vector<LevelObjectBase*> snapshot = _levelObjects.Items();
-    for (LevelObjectBase* levelObject : snapshot) {
+    _finishPoint.Reset();
+    _cameraPoint.Reset();
+    const std::vector<eng::Ref<LevelObjectBase>> snapshot = _levelObjects.Items();
+    for (const eng::Ref<LevelObjectBase>& levelObject : snapshot) {
+        // One destroyed since it was placed has nothing left to return.
+        if (!levelObject) continue;
         _levelObjects.Remove(levelObject);
         levelObject->ReturnToPool();
     }
     _levelObjects.Clear();
     _documentIndices.clear();
-    if (LevelObjectBase* environment = _environment.Value()) {
+    if (LevelObjectBase* environment = _environment.Value().Get()) {
         _environment.SetValue(nullptr);
         environment->ReturnToPool();
     }
