@@ -13,7 +13,9 @@
 #include "game/actors/bridges/ActorMovingStatesToAnimator.h"
 #include "game/actors/ragdoll/ActorRagdoll.h"
 #include "game/actors/visual/ActorVisualBase.h"
+#include "game/actors/visual/EnemyVisual.h"
 #include "game/actors/visual/EnemyVisualController.h"
+#include "game/actors/visual/PlayerVisual.h"
 #include "game/actors/visual/PlayerVisualController.h"
 
 namespace game {
@@ -31,6 +33,9 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<PlayerVisualController>("PlayerVisualController");
     TypeRegistry::Component<EnemyVisualController>("EnemyVisualController");
     TypeRegistry::Component<ActorVisualBase>("ActorVisualBase");
+    TypeRegistry::Component<PlayerVisual>("PlayerVisual");
+    TypeRegistry::Component<EnemyVisual>("EnemyVisual");
+    TypeRegistry::Component<EnemyVisualHumanoid>("EnemyVisualHumanoid");
     TypeRegistry::Component<ActorRagdoll>("ActorRagdoll");
     TypeRegistry::Abstract<ParamsToAnimatorBase>("ParamsToAnimatorBase");
     TypeRegistry::Component<ActorMovingStatesToAnimator>("ActorMovingStatesToAnimator");
