@@ -340,6 +340,10 @@ void GameManager::UnRegisterTimeScaleAffector(eng::Transform* affector) {
                   [&](const eng::Ref<eng::Transform>& t) { return t.Get() == affector; });
 }
 
+void GameManager::SlowMoEnableAlert(Actor* actor) {
+    if (Model().GetBoolParam(GameParams::SlowMotionEnabled).Value()) _slowMoAlert.Publish(actor);
+}
+
 void GameManager::OnTouchesChanged(bool hasTouches) {
     _hasTouches = hasTouches;
     if (_gameState.Value() != GameStates::Game) return;

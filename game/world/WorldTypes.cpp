@@ -9,6 +9,7 @@
 #include "game/world/GameLocalNavMeshBuilder.h"
 #include "game/world/LevelObjectBase.h"
 #include "game/world/LevelObjectsConfig.h"
+#include "game/world/Obstacle.h"
 #include "game/world/SimpleLevelObject.h"
 #include "game/world/VertexPainter.h"
 
@@ -25,6 +26,7 @@ void RegisterWorldTypes() {
     TypeRegistry::Component<Chunk>("Chunk");
     TypeRegistry::Component<GameLocalNavMeshBuilder>("GameLocalNavMeshBuilder");
     TypeRegistry::Component<VertexPainter>("VertexPainter");
+    TypeRegistry::Component<Obstacle>("Obstacle");
     TypeRegistry::Config<LevelObjectsConfig>("LevelObjectsConfig");
 }
 
