@@ -11,6 +11,8 @@
 #include "game/actors/bridges/ActorDeathToAnimator.h"
 #include "game/actors/bridges/ActorMovingDirectionToAnimator.h"
 #include "game/actors/bridges/ActorMovingStatesToAnimator.h"
+#include "game/actors/healthbar/HealthBar.h"
+#include "game/actors/healthbar/HealthBarController.h"
 #include "game/actors/ragdoll/ActorRagdoll.h"
 #include "game/actors/visual/ActorVisualBase.h"
 #include "game/actors/visual/EnemyVisual.h"
@@ -37,6 +39,9 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<EnemyVisual>("EnemyVisual");
     TypeRegistry::Component<EnemyVisualHumanoid>("EnemyVisualHumanoid");
     TypeRegistry::Component<ActorRagdoll>("ActorRagdoll");
+    TypeRegistry::Component<HealthBar>("HealthBar");
+    TypeRegistry::Component<HealthBarController>("HealthBarController");
+    TypeRegistry::Config<HealthBarControllerConfig>("HealthBarControllerConfig");
     TypeRegistry::Abstract<ParamsToAnimatorBase>("ParamsToAnimatorBase");
     TypeRegistry::Component<ActorMovingStatesToAnimator>("ActorMovingStatesToAnimator");
     TypeRegistry::Component<ActorMovingDirectionToAnimator>("ActorMovingDirectionToAnimator");
