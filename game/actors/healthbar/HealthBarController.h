@@ -70,7 +70,7 @@ private:
     std::vector<HealthBarTemplateConfig> _templates;
     eng::Ref<eng::Camera> _gameCamera;  ///< Unset: the main camera.
     /// The point above the actor's feet the bar is pinned to. [Units: world m]
-    eng::Vector3 _barWorldOffset{0, 2.4f, 0};
+    eng::Vector3 _barWorldOffset{0, 2.3f, 0};
 
     // Run time
     std::map<const Actor*, Entry> _healthBars;
