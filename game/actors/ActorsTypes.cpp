@@ -14,6 +14,7 @@
 #include "game/actors/healthbar/HealthBar.h"
 #include "game/actors/healthbar/HealthBarController.h"
 #include "game/actors/ragdoll/ActorRagdoll.h"
+#include "game/actors/ragdoll/DeathPositionMarker.h"
 #include "game/actors/visual/ActorVisualBase.h"
 #include "game/actors/visual/EnemyVisual.h"
 #include "game/actors/visual/EnemyVisualController.h"
@@ -39,6 +40,7 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<EnemyVisual>("EnemyVisual");
     TypeRegistry::Component<EnemyVisualHumanoid>("EnemyVisualHumanoid");
     TypeRegistry::Component<ActorRagdoll>("ActorRagdoll");
+    TypeRegistry::Component<DeathPositionMarker>("DeathPositionMarker");
     TypeRegistry::Component<HealthBar>("HealthBar");
     TypeRegistry::Component<HealthBarController>("HealthBarController");
     TypeRegistry::Config<HealthBarControllerConfig>("HealthBarControllerConfig");

@@ -10,6 +10,7 @@
 #include "game/world/LevelObjectBase.h"
 #include "game/world/LevelObjectsConfig.h"
 #include "game/world/Obstacle.h"
+#include "game/world/PlayerPaintPercentCounter.h"
 #include "game/world/SimpleLevelObject.h"
 #include "game/world/VertexPainter.h"
 
@@ -26,6 +27,7 @@ void RegisterWorldTypes() {
     TypeRegistry::Component<Chunk>("Chunk");
     TypeRegistry::Component<GameLocalNavMeshBuilder>("GameLocalNavMeshBuilder");
     TypeRegistry::Component<VertexPainter>("VertexPainter");
+    TypeRegistry::Component<PlayerPaintPercentCounter>("PlayerPaintPercentCounter");
     TypeRegistry::Component<Obstacle>("Obstacle");
     TypeRegistry::Config<LevelObjectsConfig>("LevelObjectsConfig");
 }
