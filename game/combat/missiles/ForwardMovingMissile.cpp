@@ -33,8 +33,9 @@ void ForwardMovingMissile::Init(Actor* owner, float range) {
         const eng::Vector3 ownerPos = owner->Transform().Position();
         _startPos = {ownerPos.x, visualPos.y, ownerPos.z};
         _endPos = _startPos;
-        // From the shooter's own axis to the muzzle: an enemy touching the shooter is hit at once.
-        HitStep(_startPos, visualPos);
+        // From the shooter's own axis past the muzzle: an enemy touching the shooter is hit at once.
+        const eng::Vector3 dir = projectile->Transform().Forward().Normalized();
+        HitStep(_startPos, dir, std::max(0.0f, eng::Vector3::Dot(visualPos - _startPos, dir)));
         if (IsIdleInPool()) return;
     }
     InitializationFinished();
@@ -51,15 +52,12 @@ void ForwardMovingMissile::Update() {
     const float step = std::max(0.0f, _speed) * eng::Time::DeltaTime();
     const eng::Vector3 next = p + dir * step;
     visual.SetPosition(next);
-    HitStep(p, next);
+    HitStep(p, dir, step);
 }
 
-void ForwardMovingMissile::HitStep(const eng::Vector3& from, const eng::Vector3& to) {
-    ProjectilePoolable* projectile = ProjectileObject();
-    const eng::Vector3 flight = projectile ? projectile->Transform().Forward() : Transform().Forward();
-    eng::Vector3 dir = (to - from).Normalized();
-    if (dir == eng::Vector3::Zero()) dir = flight.Normalized();
+void ForwardMovingMissile::HitStep(const eng::Vector3& from, const eng::Vector3& dir, float travelled) {
     if (dir == eng::Vector3::Zero()) return;
+    ProjectilePoolable* projectile = ProjectileObject();
 
     if (_enableSlowMo && GetFraction() == Fractions::Dark && _slowMoEnablingDistance > 0) {
         if (eng::Physics::Raycast(from, dir, _slowMoEnablingDistance, eng::LayerMask::GetMask({"Player"}))) {
@@ -70,7 +68,6 @@ void ForwardMovingMissile::HitStep(const eng::Vector3& from, const eng::Vector3&
     // The probe covers the whole way travelled this frame, never less than the classic half-metre
     // around the previous position, so slow bullets hit as they always did and fast ones cannot
     // step over a wall or an actor.
-    const float travelled = eng::Vector3::Distance(from, to);
     const eng::Vector3 origin = from - dir * kProbeHalfLength;
     const float length = std::max(2 * kProbeHalfLength, travelled + kProbeHalfLength);
     const std::vector<eng::RaycastHit> hits = eng::Physics::RaycastAll(origin, dir, length, HitMask());

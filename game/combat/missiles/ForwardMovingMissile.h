@@ -23,9 +23,10 @@ public:
     float Speed() const { return _speed; }
 
 protected:
-    /// Probes from `from` to `to` (a segment never shorter than the classic 0.25 behind and
-    /// ahead of `from`), damages what it touches and ends the flight on a stopper.
-    void HitStep(const eng::Vector3& from, const eng::Vector3& to);
+    /// Probes along dir (unit) from 0.25 m behind `from` over the distance travelled this step plus
+    /// 0.25 m, never less than the classic half-metre: damages what it touches, a stopper ends the
+    /// flight.
+    void HitStep(const eng::Vector3& from, const eng::Vector3& dir, float travelled);
     /// The push multiplier at a distance from the start of the flight.
     float ForceAt(float distance) const { return _forceCurve.Evaluate(distance); }
 

@@ -13,6 +13,7 @@
 #include "game/actors/Actor.h"
 #include "game/combat/missiles/MissileBase.h"
 #include "game/core/Pool.h"
+#include "game/services/SoundManager.h"
 
 namespace game {
 
@@ -80,6 +81,14 @@ void WeaponBase::AssignToActor(Actor* actor) {
     _carrierSubscriptions.Clear();
     _carrier.Reset(actor);
     _noCarrierLogged = false;
+    if (actor) {
+        // A fallen carrier's weapon falls silent at once, whoever else is listening.
+        actor->IsDeadValue()
+            .Subscribe([this](const bool& dead) {
+                if (dead) StopFiring();
+            })
+            .AddTo(_carrierSubscriptions);
+    }
     EquipObject::AssignToActor(actor);
 }
 
@@ -127,6 +136,15 @@ void WeaponBase::Fire() {
         missile->Init(Carrier(), _firingRange);
         MarkFiring();
     }
+    PlayShotSound();
+}
+
+void WeaponBase::PlayShotSound() {
+    if (_shotSounds.empty()) return;
+    const eng::AudioClip* clip =
+        _shotSounds[eng::Random::Range(0, static_cast<int>(_shotSounds.size()))].Get();
+    if (!clip) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayClip(*clip);
 }
 
 MissileBase* WeaponBase::RentMissile(const MissileSettings& settings, const eng::Vector3& forward) {
@@ -180,6 +198,14 @@ void WeaponBase::OnReturnToPool() {
     _carrier.Reset();
     _timeLeftToIdle = 0;
     _weaponState.SetValue(WeaponStates::Idle);
+}
+
+void WeaponBase::OnBeforeReturnToPool() {
+    // Missiles flying as the weapon's children would be packed away inside it, still counted as
+    // rented: they end their flight first.
+    for (MissileBase* missile : GameObject().GetComponentsInChildren<MissileBase>()) {
+        if (!missile->IsIdleInPool()) missile->ReturnToPool();
+    }
 }
 
 void WeaponBase::Reflect(eng::Fields& f) {

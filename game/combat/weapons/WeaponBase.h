@@ -41,6 +41,8 @@ public:
     const eng::ReadOnlyObservableValue<float>& StatePercent() const { return _statePercent; }
     /// One entry per missile launched by one shot.
     const std::vector<MissileSettings>& Missiles() const { return _missileSettings; }
+    /// The clips one of which each shot plays (a turret plays none).
+    const std::vector<eng::AssetRef<eng::AudioClip>>& ShotSounds() const { return _shotSounds; }
     /// Display name for the HUD.
     const std::string& Name() const { return _name; }
     /// The authored launch point, or nullptr when none is set (firing then uses the weapon's own
@@ -80,7 +82,8 @@ public:
                                        const eng::Vector3& targetVelocity) const;
 
     // ---- Firing -------------------------------------------------------------------------------
-    /// Ends the subscriptions tied to the previous carrier, then takes the new one (nullptr: none).
+    /// Ends the subscriptions tied to the previous carrier, then takes the new one (nullptr: none);
+    /// the weapon stops firing when its carrier dies.
     void AssignToActor(Actor* actor) override;
     /// One fire request: refused when the angle gate is on and the carrier faces too far away.
     virtual void SingleShot();
@@ -94,6 +97,7 @@ public:
     void OnDestroy() override;
     void OnBeforeRentFromPool() override;
     void OnReturnToPool() override;
+    void OnBeforeReturnToPool() override;
     void Reflect(eng::Fields& f) override;
 
 protected:
@@ -107,6 +111,8 @@ protected:
     bool HasCarrierToFire();
     /// The empty missile settings list, reported once per weapon.
     void WarnEmptySettingsOnce() const;
+    /// One of _shotSounds at random through the sound manager, when there are any.
+    void PlayShotSound();
     /// Firing now, and the idle countdown restarted.
     void MarkFiring();
 

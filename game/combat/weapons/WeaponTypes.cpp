@@ -4,6 +4,7 @@
 #include "game/combat/fx/FxPoolable.h"
 #include "game/combat/fx/ProjectilePoolable.h"
 #include "game/combat/fx/TracerFx.h"
+#include "game/combat/missiles/CannonForwardMovingMissile.h"
 #include "game/combat/missiles/ForwardMovingMissile.h"
 #include "game/combat/missiles/InstantMissile.h"
 #include "game/combat/missiles/MeleeMissile.h"
@@ -38,6 +39,7 @@ void RegisterWeaponTypes() {
     TypeRegistry::Component<TurretWeapon>("TurretWeapon");
     TypeRegistry::Abstract<MissileBase>("MissileBase");
     TypeRegistry::Component<ForwardMovingMissile>("ForwardMovingMissile");
+    TypeRegistry::Component<CannonForwardMovingMissile>("CannonForwardMovingMissile");
     TypeRegistry::Component<InstantMissile>("InstantMissile");
     TypeRegistry::Component<ShotGunMissile>("ShotGunMissile");
     TypeRegistry::Component<MeleeMissile>("MeleeMissile");

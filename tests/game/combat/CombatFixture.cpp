@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -46,6 +47,8 @@ nlohmann::json CombatTest::SoldierDescription() const {
               {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
               {{"type", "Player"},
                {"_name", "Soldier"},
+               {"_rotationEnabled", true},
+               {"_rotationSpeedByDistance", {{"keys", {{0, 360}, {20, 360}}}}},
                {"_mainCollider", "ref:#CapsuleCollider"},
                {"_actorStats", "ref:#ActorStats"}}}}};
 }
@@ -73,6 +76,8 @@ void CombatTest::SetUp() {
         eng::TypeRegistry::Component<FixturePoi>("FixturePoi");
     }
     assets = &engine.GetSystem<eng::AssetDatabase>();
+    assets->SetRoot(PATHSTRIKE_ASSETS_DIR);  // the shipped weapons, missiles and effects
+    eng::RegisterSoundKind(*assets);
     testing::UsePhysicsLayerNames(*assets);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     _prefsPath = std::filesystem::temp_directory_path() /
