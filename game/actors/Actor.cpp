@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "game/actors/ActorStats.h"
 #include "game/actors/visual/ActorVisualControllerBase.h"
+#include "game/combat/controllers/WeaponController.h"
 
 namespace game {
 
@@ -112,6 +113,8 @@ void Actor::OnCreate() {
     if (!_actorStats) _actorStats.Reset(GameObject().GetComponent<game::ActorStats>());
     if (!_navMeshAgent) _navMeshAgent.Reset(GameObject().GetComponent<eng::NavMeshAgent>());
     if (!_visualController) _visualController.Reset(GameObject().GetComponent<ActorVisualControllerBase>());
+    if (!_actorWeaponController)
+        _actorWeaponController.Reset(GameObject().GetComponent<game::WeaponController>());
     _prevPosition = Transform().Position();
     SetHealth(MaxHealthPoints());
 
@@ -182,6 +185,7 @@ void Actor::Reflect(eng::Fields& f) {
     f("_navMeshAgent", _navMeshAgent);
     f("_actorStats", _actorStats);
     f("_visualController", _visualController);
+    f("_weaponController", _actorWeaponController);
     f("_fraction", _fraction);
 }
 

@@ -30,6 +30,7 @@ namespace game {
 
 class ActorStats;
 class ActorVisualControllerBase;
+class WeaponController;
 
 class Actor : public PoolableObject,
               public IDamageReceiver,
@@ -43,6 +44,8 @@ public:
     game::ActorStats* ActorStats() const { return _actorStats.Get(); }
     eng::NavMeshAgent* NavMeshAgent() const { return _navMeshAgent.Get(); }
     ActorVisualControllerBase* VisualController() const { return _visualController.Get(); }
+    /// The weapon controller on the actor, or nullptr for an unarmed one.
+    game::WeaponController* GetWeaponController() const { return _actorWeaponController.Get(); }
     Fractions Fraction() const { return _fraction; }
     void SetFraction(Fractions fraction) { _fraction = fraction; }
     const eng::ReadOnlyObservableValue<int>& HealthPoints() const { return _healthPoints; }
@@ -139,6 +142,7 @@ private:
     eng::Ref<eng::NavMeshAgent> _navMeshAgent;
     eng::Ref<game::ActorStats> _actorStats;
     eng::Ref<ActorVisualControllerBase> _visualController;
+    eng::Ref<game::WeaponController> _actorWeaponController;
 
     // Run time
     eng::ObservableValue<int> _healthPoints{1};

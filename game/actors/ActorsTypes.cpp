@@ -8,9 +8,13 @@
 #include "game/actors/Player.h"
 #include "game/actors/PlayerFollow.h"
 #include "game/actors/Stats.h"
+#include "game/actors/bridges/ActorAnimationEventReceiver.h"
+#include "game/actors/bridges/ActorAttackingStatesToAnimator.h"
 #include "game/actors/bridges/ActorDeathToAnimator.h"
 #include "game/actors/bridges/ActorMovingDirectionToAnimator.h"
 #include "game/actors/bridges/ActorMovingStatesToAnimator.h"
+#include "game/actors/bridges/ActorWeaponClassToAnimator.h"
+#include "game/actors/bridges/AnimatorSettings.h"
 #include "game/actors/healthbar/HealthBar.h"
 #include "game/actors/healthbar/HealthBarController.h"
 #include "game/actors/ragdoll/ActorRagdoll.h"
@@ -48,6 +52,14 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<ActorMovingStatesToAnimator>("ActorMovingStatesToAnimator");
     TypeRegistry::Component<ActorMovingDirectionToAnimator>("ActorMovingDirectionToAnimator");
     TypeRegistry::Component<ActorDeathToAnimator>("ActorDeathToAnimator");
+    TypeRegistry::Component<ActorAttackingStatesToAnimator>("ActorAttackingStatesToAnimator");
+    TypeRegistry::Component<ActorWeaponClassToAnimator>("ActorWeaponClassToAnimator");
+    TypeRegistry::Component<AnimatorSettings>("AnimatorSettings");
+    TypeRegistry::Component<ActorAnimationEventReceiver>("ActorAnimationEventReceiver");
+    TypeRegistry::Method<ActorAnimationEventReceiver>("OnFireEvent",
+                                                      &ActorAnimationEventReceiver::OnFireEvent);
+    TypeRegistry::Method<ActorAnimationEventReceiver>("OnMeleeEvent",
+                                                      &ActorAnimationEventReceiver::OnMeleeEvent);
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "game/actors/Actor.h"
 #include "game/actors/EquipObject.h"
 #include "game/actors/ragdoll/ActorRagdoll.h"
+#include "game/combat/controllers/WeaponController.h"
+#include "game/combat/weapons/WeaponBase.h"
 #include "game/core/Ext.h"
 #include "game/core/GameManagerConfig.h"
 #include "game/core/Pool.h"
@@ -43,6 +45,31 @@ void ActorVisualBase::OnCreate() {
         if (!setting._clip) continue;
         _shootingClipDurations.try_emplace(setting._weaponClass, setting._clip->Length());
     }
+    // The owner's weapon controller carries exactly the weapons this body has mounted.
+    _equippedObjects
+        .ObserveAdd([this](int, EquipObject* const& equip) {
+            game::Actor* owner = _actor.Value().Get();
+            WeaponController* controller = owner ? owner->GetWeaponController() : nullptr;
+            if (auto* weapon = dynamic_cast<WeaponBase*>(equip); weapon && controller)
+                controller->AddWeapon(weapon);
+        })
+        .AddTo(_compositeDisposable);
+    _equippedObjects
+        .ObserveRemove([this](int, EquipObject* const& equip) {
+            game::Actor* owner = _actor.Value().Get();
+            WeaponController* controller = owner ? owner->GetWeaponController() : nullptr;
+            if (auto* weapon = dynamic_cast<WeaponBase*>(equip); weapon && controller)
+                controller->RemoveWeapon(weapon);
+        })
+        .AddTo(_compositeDisposable);
+}
+
+void ActorVisualBase::OnEquipMounted(EquipObject& equip) {
+    if (const auto* weapon = dynamic_cast<const WeaponBase*>(&equip)) ChangeShootingSpeed(*weapon);
+}
+
+void ActorVisualBase::ChangeShootingSpeed(const WeaponBase& weapon) {
+    SetShootingSpeed(weapon.WeaponClass(), weapon.FireRate());
 }
 
 void ActorVisualBase::Init(game::Actor* actorOwner) {
@@ -72,6 +99,14 @@ void ActorVisualBase::Init(game::Actor* actorOwner) {
         if (choice) MountEquip(item._slot.Get(), choice->_template.Get());
     }
     if (eng::AimRig* rig = _rig.Get()) rig->SetWeightImmediate(0);
+    if (WeaponController* controller = actorOwner ? actorOwner->GetWeaponController() : nullptr) {
+        controller->AttackingState()
+            .Subscribe([this](const AttackingStates& state) {
+                if (eng::AimRig* rig = _rig.Get())
+                    rig->SetWeight(state == AttackingStates::Idle ? 0.0f : _rigWeight);
+            })
+            .AddTo(_actorCompositeDisposable);
+    }
     if (actorOwner) FollowOwner(*actorOwner);
     InitializationFinished();
 }

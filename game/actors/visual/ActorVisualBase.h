@@ -38,6 +38,7 @@ class Actor;
 class ActorRagdoll;
 class EquipObject;
 class VertexPainter;
+class WeaponBase;
 
 class ActorVisualBase : public PoolableObject {
 public:
@@ -65,6 +66,8 @@ public:
     EquipObject* MountEquip(eng::Transform* slot, eng::GameObject* templateRoot);
     /// Shooting animation speed := clip length of the class × fire rate (shots per second).
     void SetShootingSpeed(WeaponClasses weaponClass, float fireRate);
+    /// SetShootingSpeed with the weapon's class and fire rate.
+    void ChangeShootingSpeed(const WeaponBase& weapon);
     /// Throws the ragdoll, when this visual uses one.
     void PushRagdoll(const eng::Vector3& pushPos, const eng::Vector3& pushDir, float forceAmount);
     /// A hit mark at the hit position.
@@ -89,7 +92,7 @@ protected:
     /// Returns the equipped objects that which accepts (all without it), last first.
     void ReturnEquipped(const std::function<bool(const EquipObject&)>& which);
     /// Called for every mounted piece (a weapon sets the shooting speed).
-    virtual void OnEquipMounted(EquipObject&) {}
+    virtual void OnEquipMounted(EquipObject& equip);
 
     eng::SubscriptionGroup _actorCompositeDisposable;  ///< Per owner.
     eng::ObservableList<EquipObject*> _equippedObjects;

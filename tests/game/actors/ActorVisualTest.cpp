@@ -123,7 +123,7 @@ TEST_F(ActorVisualTest, SkinIndexPicksTheVisualAndFallsBackToTheFirst) {
     ASSERT_NE(player, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        model->SetIntParam(GameParams::CurrentPlayerSkinType, c.index == 0 ? 99 : 0);  // force a change
+        model->SetIntParam(GameParams::CurrentPlayerSkinType, c.index == 0 ? 1 : 0);  // force a change
         eng::LogCapture log;
         model->SetIntParam(GameParams::CurrentPlayerSkinType, c.index);
         ActorVisualBase* visual = VisualOf(*player);
@@ -133,6 +133,7 @@ TEST_F(ActorVisualTest, SkinIndexPicksTheVisualAndFallsBackToTheFirst) {
                   c.warned ? 1 : 0);
         EXPECT_EQ(visual->Actor().Value().Get(), player);
     }
+    model->SetIntParam(GameParams::CurrentPlayerSkinType, 0);  // settings outlive the test in memory
 }
 
 TEST_F(ActorVisualTest, AnExpiredDeathEffectRentedElsewhereIsNotReturnedByTheFirstVisual) {

@@ -2,6 +2,8 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/BoxCollider.h"
@@ -17,6 +19,7 @@ namespace game::testing {
 void CharacterFixture::SetUp() {
     eng::RegisterAnimTypes();
     eng::RegisterAssetTypes();
+    eng::RegisterAudioTypes();
     eng::RegisterPhysicsTypes();
     eng::RegisterNavTypes();
     eng::RegisterRenderTypes();
@@ -26,6 +29,7 @@ void CharacterFixture::SetUp() {
     assets = &engine->GetSystem<eng::AssetDatabase>();
     assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
     eng::RegisterAnimationKinds(*assets);
+    eng::RegisterSoundKind(*assets);
     assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
         const int layer = eng::PhysicsLayers::NameToLayer(name);
         return layer < 0 ? std::nullopt : std::optional<int>(layer);
