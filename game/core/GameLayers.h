@@ -19,10 +19,11 @@ public:
     static constexpr int Ground = 2;    ///< What the navigation mesh is built from and paths are drawn on.
     static constexpr int Player = 3;
     static constexpr int Enemy = 4;
+    static constexpr int Ragdoll = 5;  ///< Bones of characters' ragdolls; kept out of walkers' way.
 
     /// Index = layer number.
-    static constexpr std::array<std::string_view, 5> kNames = {"Default", "Obstacle", "Ground", "Player",
-                                                               "Enemy"};
+    static constexpr std::array<std::string_view, 6> kNames = {"Default", "Obstacle", "Ground",
+                                                               "Player",  "Enemy",    "Ragdoll"};
 
     /// Hands the names to the engine's layer table and lets the asset database resolve them.
     static void Install(eng::AssetDatabase& assets);

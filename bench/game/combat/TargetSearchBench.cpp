@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/Prefs.h"
+#include "game/core/GameLayers.h"
 #include "game/actors/ActorStats.h"
 #include "game/actors/Player.h"
 #include "game/ai/EnemyBase.h"
@@ -72,7 +73,7 @@ struct Ground {
         std::filesystem::remove(prefsPath);
         eng::Prefs::Open(prefsPath);
         soldierTemplate = eng::GameObject::CreateDetached("Soldier");
-        soldierTemplate->SetLayer(eng::PhysicsLayers::Player);
+        soldierTemplate->SetLayer(GameLayers::Player);
         soldierTemplate->AddComponent<ActorStats>();
         soldierTemplate->AddComponent<eng::CapsuleCollider>();
         soldierTemplate->AddComponent<Player>();
@@ -98,7 +99,7 @@ struct Ground {
             const eng::Vector3 pos = Spot(i, total);
             const bool enemiesLeft = static_cast<int>(enemies.size()) < enemyCount;
             if (enemiesLeft && (crateCount == 0 || i % 2 == 0)) {
-                auto* enemy = Body("Enemy", eng::PhysicsLayers::Enemy, pos).AddComponent<EnemyBase>();
+                auto* enemy = Body("Enemy", GameLayers::Enemy, pos).AddComponent<EnemyBase>();
                 enemies.push_back(enemy);
                 spawner->enemies.Add(enemy);
             } else {
@@ -113,7 +114,7 @@ struct Ground {
             // Four walls close around the soldier: every candidate is out of sight.
             for (int side = 0; side < 4; ++side) {
                 eng::GameObject* wall = eng::GameObject::Create("Wall");
-                wall->SetLayer(eng::PhysicsLayers::Obstacle);
+                wall->SetLayer(GameLayers::Obstacle);
                 const float s = side < 2 ? 1.0f : -1.0f;
                 const bool alongX = side % 2 == 0;
                 wall->Transform().SetPosition(alongX ? eng::Vector3{0, 1, 1.2f * s}
