@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ChangeEpoch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 namespace eng {
 
 void Transform::MarkDirty() {
+    ChangeEpoch::Advance();
     _hasChanged = true;
     _worldDirty = true;
     for (const auto& child : _gameObject->_children)

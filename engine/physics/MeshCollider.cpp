@@ -1,5 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/core/ChangeEpoch.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Failure.h"
@@ -22,6 +24,7 @@ MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> indices) {
+    ChangeEpoch::Advance();
     const std::string owner = "MeshCollider on '" + GameObject().Name() + "'";
     if (indices.size() % 3 != 0) {
         Fail(owner, "field 'indices' has " + std::to_string(indices.size()) + " entries, not a multiple of 3",
@@ -52,6 +55,7 @@ void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> 
 }
 
 bool MeshCollider::SetMesh(const MeshDescription& description) {
+    ChangeEpoch::Advance();
     _description = description;
     _description.center = Vector3::Zero();
     Resolve();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/ChangeEpoch.h"
 #include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -250,6 +251,13 @@ void PhysicsWorld::DestroyConstraint(Joint& joint) {
 }
 
 // ---- Step -----------------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncForQuery() {
+    const uint64_t epoch = ChangeEpoch::Current();
+    if (_queryEpoch != 0 && epoch == _queryEpoch && !_structure->Pending()) return;
+    _sync->Sync(false);
+    _queryEpoch = epoch;
+}
 
 void PhysicsWorld::SyncTransforms() {
     _sync->Sync(false);

@@ -112,6 +112,8 @@ public:
     static Rigidbody* FindBodyInParents(const GameObject& object);
 
 private:
+    /// The query-time sync, skipped while nothing was written since the last one (ChangeEpoch).
+    void SyncForQuery();
     friend class Collider;
     friend class Rigidbody;
     friend class Joint;
@@ -156,6 +158,7 @@ private:
     bool _unloading = false;
     int64_t _stepCount = 0;
     int64_t _queryCount = 0;
+    uint64_t _queryEpoch = 0;  ///< ChangeEpoch at the last query-time sync; 0 = never synced.
 };
 
 }  // namespace eng

@@ -171,7 +171,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     ++_queryCount;
     Vector3 dir;
     if (!ValidQuery(direction, maxDistance, dir)) return false;
-    _sync->Sync(false);
+    SyncForQuery();
     float distance = maxDistance;
     if (!ClipToWorld(*_broadphase, _world->getNumCollisionObjects(), origin, dir, 0, distance)) return false;
     const QueryFilter filter{*this, mask, triggers};
@@ -197,7 +197,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     std::vector<RaycastHit> hits;
     Vector3 dir;
     if (!ValidQuery(direction, maxDistance, dir)) return hits;
-    _sync->Sync(false);
+    SyncForQuery();
     float distance = maxDistance;
     if (!ClipToWorld(*_broadphase, _world->getNumCollisionObjects(), origin, dir, 0, distance)) return hits;
     const QueryFilter filter{*this, mask, triggers};
@@ -225,7 +225,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     ++_queryCount;
     Vector3 dir;
     if (!ValidQuery(direction, maxDistance, dir)) return false;
-    _sync->Sync(false);
+    SyncForQuery();
     const float r = std::max(radius, 1e-4f);
     float distance = maxDistance;
     if (!ClipToWorld(*_broadphase, _world->getNumCollisionObjects(), origin, dir, r, distance)) return false;
@@ -250,7 +250,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
                                                    QueryTriggerInteraction triggers) {
     ++_queryCount;
     if (!(radius >= 0)) return {};
-    _sync->Sync(false);
+    SyncForQuery();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/ChangeEpoch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
@@ -51,31 +52,37 @@ void Rigidbody::ApplySettings() {
 }
 
 void Rigidbody::SetMass(float mass) {
+    ChangeEpoch::Advance();
     _mass = mass;
     ApplySettings();
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
+    ChangeEpoch::Advance();
     _isKinematic = kinematic;
     ApplySettings();
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
+    ChangeEpoch::Advance();
     _useGravity = useGravity;
     ApplySettings();
 }
 
 void Rigidbody::SetDrag(float drag) {
+    ChangeEpoch::Advance();
     _drag = drag;
     ApplySettings();
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag) {
+    ChangeEpoch::Advance();
     _angularDrag = angularDrag;
     ApplySettings();
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    ChangeEpoch::Advance();
     _constraints = constraints;
     ApplySettings();
 }

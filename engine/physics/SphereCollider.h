@@ -2,6 +2,7 @@
 // largest scale axis.
 #pragma once
 
+#include "engine/core/ChangeEpoch.h"
 #include "engine/physics/Collider.h"
 
 namespace eng {
@@ -12,7 +13,10 @@ public:
 
     /// Radius before the transform's scale (the largest axis scale applies). [Limit: >= 0] [Units: m]
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        ChangeEpoch::Advance();
+    }
 
     Bounds WorldBounds() const override;
     void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;
