@@ -193,5 +193,25 @@ TEST_F(SoundManagerTest, GameStateMusicWorksAfterAPoolReRent) {
     EXPECT_EQ(Level(), 0.0f);
 }
 
+// A level's music starts with the level and plays on through its stages, and stops when the
+// session leaves the level (here, for the menu).
+TEST_F(SoundManagerTest, LevelMusicCarriesOnThroughTheStatesItKeeps) {
+    BuildWithSound();
+    auto* music = eng::GameObject::Create("PlayMusic")->AddComponent<PlaySoundOnGameState>();
+    SetField(*music, "_clipName", std::string("Theme"));
+    SetField(*music, "_loop", true);
+    SetField(*music, "_gameState", GameStates::LevelStart);
+    SetField(*music, "_stopOnStateExit", true);
+    SetField(*music, "_keepInStates",
+             std::vector<GameStates>{GameStates::StageStart, GameStates::Draw, GameStates::Game});
+    ASSERT_TRUE(RunUntil(GameStates::MainMenu));
+    EXPECT_EQ(Level(), 0.0f);
+    ASSERT_TRUE(PlayUntilGame());
+    EXPECT_FLOAT_EQ(Level(), kMusicLevel);
+    manager_->GoToMainMenu();
+    ASSERT_TRUE(RunUntil(GameStates::MainMenu));
+    EXPECT_EQ(Level(), 0.0f);
+}
+
 }  // namespace
 }  // namespace game
