@@ -23,6 +23,7 @@
 #include "game/actors/bridges/PlayerMovingStatesToAnimator.h"
 #include "game/actors/bridges/TriggerStateToAnimator.h"
 #include "game/actors/bridges/WeaponStateToAnimator.h"
+#include "game/actors/healthbar/AlignToCamera.h"
 #include "game/actors/healthbar/HealthBar.h"
 #include "game/actors/healthbar/HealthBarController.h"
 #include "game/actors/ragdoll/ActorRagdoll.h"
@@ -54,6 +55,7 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<ActorRagdoll>("ActorRagdoll");
     TypeRegistry::Component<DeathPositionMarker>("DeathPositionMarker");
     TypeRegistry::Component<HealthBar>("HealthBar");
+    TypeRegistry::Component<AlignToCamera>("AlignToCamera");
     TypeRegistry::Component<HealthBarController>("HealthBarController");
     TypeRegistry::Config<HealthBarControllerConfig>("HealthBarControllerConfig");
     TypeRegistry::Abstract<ParamsToAnimatorBase>("ParamsToAnimatorBase");
