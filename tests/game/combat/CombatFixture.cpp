@@ -16,24 +16,6 @@
 
 namespace game::test {
 
-void FixtureCrate::MakeDamage(int damageAmount, const eng::Vector3&, const eng::Vector3&) {
-    if (IsDead()) return;
-    damageTaken += damageAmount;
-    health = std::clamp(health - damageAmount, 0, maxHealth);
-    healthChanged.Publish(eng::Vector2Int(health, maxHealth));
-    if (health == 0) died.Publish(GetWorldPos());
-}
-
-eng::Vector3 FixtureCrate::GetWorldPos() const {
-    return Transform().Position();
-}
-
-void FixtureCrate::OnBeforeRentFromPool() {
-    health = maxHealth;
-    damageTaken = 0;
-    LevelObjectBase::OnBeforeRentFromPool();
-}
-
 eng::Vector3 FixturePoi::GetWorldPos() const {
     return Transform().Position();
 }

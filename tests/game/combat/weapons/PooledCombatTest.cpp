@@ -4,6 +4,7 @@
 // a life rented for itself went back with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,20 @@ TEST_F(PooledCombatTest, AShotgunPelletsTracerOutlivesThePelletAsItsOwnEffect) {
     for (TracerFx* tracer : tracers) {
         EXPECT_TRUE(tracer->IsIdleInPool());
         EXPECT_EQ(tracer->GameObject().GetComponentInChildren<eng::LineRenderer>(true)->PositionCount(), 0);
+    }
+
+    // The next shot reuses the same tracers, drawn afresh at full strength.
+    soldier->Transform().SetPosition({2, 0, 0});
+    shotgun.SingleShot();
+    Step();
+    const std::vector<FxPoolable*> again = ActiveFx("Tracer");
+    ASSERT_EQ(again.size(), 5u);
+    for (FxPoolable* fx : again) {
+        EXPECT_NE(std::find(tracers.begin(), tracers.end(), fx), tracers.end()) << "a reused tracer";
+        auto* line = fx->GameObject().GetComponentInChildren<eng::LineRenderer>(true);
+        ASSERT_EQ(line->PositionCount(), 2);
+        EXPECT_NEAR(Vector3::Distance(line->GetPosition(0), shotgun.FirePosition()), 0, 1e-3f);
+        EXPECT_GT(line->StartColor().a, 0.5f) << "not left faded by the last life";
     }
 }
 
