@@ -1,0 +1,16 @@
+#include "game/actors/healthbar/AlignToCamera.h"
+
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+
+namespace game {
+
+void AlignToCamera::LateUpdate() {
+    if (const eng::Camera* camera = eng::Camera::Main()) _camPos = camera->Transform().Position();
+    _dir = _camPos - Transform().Position();
+    if (_dir.SqrMagnitude() > 0)
+        Transform().SetRotation(eng::Quaternion::LookRotation(_dir, eng::Vector3::Up()));
+}
+
+}  // namespace game
