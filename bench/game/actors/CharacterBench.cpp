@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "game/core/GameLayers.h"
 #include "game/actors/Actor.h"
 #include "game/actors/ragdoll/ActorRagdoll.h"
 #include "game/actors/visual/ActorVisualBase.h"
@@ -65,7 +66,7 @@ struct World {
             ->AddComponent<LayerCollisionTable>()
             ->Apply(*assets->Get<LayerCollisionConfig>("configs/LayerCollisions"));
         eng::GameObject* ground = eng::GameObject::Create("Ground");
-        ground->SetLayer(eng::PhysicsLayers::Ground);
+        ground->SetLayer(GameLayers::Ground);
         ground->Transform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<eng::BoxCollider>()->SetSize({80, 1, 80});
         for (int i = 0; i < kWalkers; ++i) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "game/core/GameLayers.h"
 #include "game/core/LayerCollisionTable.h"
 
 namespace game::testing {
@@ -18,12 +19,12 @@ TEST_F(CharacterFixture, RagdollsCollideWithTheWorldButNotWithTheLiving) {
     struct Case {
         int other;
         bool collides;
-    } cases[] = {{PhysicsLayers::Player, false}, {PhysicsLayers::Enemy, false},
-                 {PhysicsLayers::Ground, true},  {PhysicsLayers::Obstacle, true},
-                 {PhysicsLayers::Default, true}, {PhysicsLayers::Ragdoll, true}};
+    } cases[] = {{GameLayers::Player, false}, {GameLayers::Enemy, false},
+                 {GameLayers::Ground, true},  {GameLayers::Obstacle, true},
+                 {PhysicsLayers::Default, true}, {GameLayers::Ragdoll, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(eng::Physics::GetLayerCollision(PhysicsLayers::Ragdoll, c.other), c.collides) << c.other;
-    EXPECT_TRUE(eng::Physics::GetLayerCollision(PhysicsLayers::Player, PhysicsLayers::Enemy));
+        EXPECT_EQ(eng::Physics::GetLayerCollision(GameLayers::Ragdoll, c.other), c.collides) << c.other;
+    EXPECT_TRUE(eng::Physics::GetLayerCollision(GameLayers::Player, GameLayers::Enemy));
 }
 
 TEST_F(CharacterFixture, APairWithAnUnknownLayerIsReportedAndSkipped) {
@@ -33,7 +34,7 @@ TEST_F(CharacterFixture, APairWithAnUnknownLayerIsReportedAndSkipped) {
     auto* table = eng::GameObject::Create("Table")->AddComponent<LayerCollisionTable>();
     EXPECT_EQ(table->Apply(config), 1);
     EXPECT_EQ(log.Count(eng::LogLevel::Warning, "Nowhere"), 1);
-    EXPECT_FALSE(eng::Physics::GetLayerCollision(PhysicsLayers::Player, PhysicsLayers::Obstacle));
+    EXPECT_FALSE(eng::Physics::GetLayerCollision(GameLayers::Player, GameLayers::Obstacle));
 }
 
 }  // namespace

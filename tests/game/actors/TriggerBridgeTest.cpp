@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "game/core/GameLayers.h"
 #include "game/actors/bridges/TriggerStateToAnimator.h"
 #include "tests/support/SetField.h"
 
@@ -29,7 +30,7 @@ protected:
         animator->SetController(eng::AnimatorLoader::LoadController(kDoor, "animators/Door.json"));
         auto* bridge = object->AddComponent<TriggerStateToAnimator>();
         eng::test::SetField(*bridge, "_keyName", std::string("Open"));
-        eng::test::SetField(*bridge, "_layerMask", eng::LayerMask::FromLayer(eng::PhysicsLayers::Player));
+        eng::test::SetField(*bridge, "_layerMask", eng::LayerMask::FromLayer(GameLayers::Player));
         eng::test::SetField(*bridge, "_triggerOnlyOnce", once);
         eng::test::SetField(*bridge, "_enableTriggerExit", exits);
         return bridge;
@@ -46,8 +47,8 @@ protected:
 
 TEST_F(TriggerBridgeTest, EntriesAndExitsOfTheMaskedLayersDriveTheFlag) {
     TriggerStateToAnimator* bridge = Bridge(false, true);
-    eng::Collider& player = ColliderOn(eng::PhysicsLayers::Player);
-    eng::Collider& enemy = ColliderOn(eng::PhysicsLayers::Enemy);
+    eng::Collider& player = ColliderOn(GameLayers::Player);
+    eng::Collider& enemy = ColliderOn(GameLayers::Enemy);
     bridge->OnTriggerEnter(enemy);
     EXPECT_FALSE(Open()) << "not one of its layers";
     bridge->OnTriggerEnter(player);
@@ -62,8 +63,8 @@ TEST_F(TriggerBridgeTest, EntriesAndExitsOfTheMaskedLayersDriveTheFlag) {
 
 TEST_F(TriggerBridgeTest, OnlyOnceIsUsedUpByTheFirstColliderOfAnyLayer) {
     TriggerStateToAnimator* bridge = Bridge(true, true);
-    eng::Collider& player = ColliderOn(eng::PhysicsLayers::Player);
-    eng::Collider& enemy = ColliderOn(eng::PhysicsLayers::Enemy);
+    eng::Collider& player = ColliderOn(GameLayers::Player);
+    eng::Collider& enemy = ColliderOn(GameLayers::Enemy);
     bridge->OnTriggerEnter(enemy);
     bridge->OnTriggerEnter(player);
     EXPECT_FALSE(Open()) << "the enemy used up the single entry";
