@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "game/actors/ActorsTypes.h"
+#include "game/camera/CameraTypes.h"
+#include "game/combat/events/GameEventsTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -12,6 +14,8 @@ namespace game {
 void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterActorsTypes();
+    RegisterGameEventsTypes();
+    RegisterGameCameraTypes();
     RegisterInputTypes();
     RegisterServicesTypes();
     RegisterUiTypes();

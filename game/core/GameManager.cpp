@@ -9,6 +9,7 @@
 #include "engine/diagnostics/Trace.h"
 #include "engine/math/Mathf.h"
 #include "engine/rx/Scheduler.h"
+#include "game/combat/events/GameEventsManager.h"
 #include "game/core/BeaconGameConfig.h"
 #include "game/core/GameModel.h"
 #include "game/services/AnalyticsManager.h"
@@ -352,6 +353,19 @@ void GameManager::OnTouchesChanged(bool hasTouches) {
         _speedUp = false;
     }
     _prevTouch = hasTouches;
+}
+
+void GameManager::SlowMoEnableAlert(Actor* actor) {
+    if (!Model().GetBoolParam(GameParams::SlowMotionEnabled).Value()) return;
+    if (GameEventsManager* events = GetGameEventsManager()) events->OnSlowMoAlert(actor);
+}
+
+GameEventsManager* GameManager::GetGameEventsManager() {
+    if (!_gameEventsManager) {
+        if (eng::Engine* engine = eng::Engine::Current())
+            _gameEventsManager.Reset(engine->ActiveScene().FindObjectOfType<GameEventsManager>(true));
+    }
+    return _gameEventsManager.Get();
 }
 
 void GameManager::SpeedUpStep() {

@@ -24,8 +24,10 @@
 
 namespace game {
 
+class Actor;
 class AnalyticsManager;
 class Chunk;
+class GameEventsManager;
 class GameLocalNavMeshBuilder;
 class InputManager;
 class MonetizationManager;
@@ -77,6 +79,11 @@ public:
     void UnRegisterTimeScaleAffector(eng::Transform* affector);
     /// Touch presence from the input manager: holding a finger during play speeds the game up.
     void OnTouchesChanged(bool hasTouches);
+    /// Danger close to the player (actor: its source, nullptr for none): starts or extends slow
+    /// motion when the stored slow-motion setting is on.
+    void SlowMoEnableAlert(Actor* actor);
+    /// The scene's game events manager (cached; searched again when gone), or nullptr.
+    GameEventsManager* GetGameEventsManager();
 
     void AddSoft(int softCount);
     void AddSessionSoft(int softCount);
@@ -175,6 +182,7 @@ private:
     eng::Ref<AnalyticsManager> _analytics;
     eng::Ref<MonetizationManager> _monetization;
     eng::Ref<InputManager> _inputManager;
+    eng::Ref<GameEventsManager> _gameEventsManager;
     eng::SubscriptionGroup _playerSubscriptions;  ///< The current player's death.
 };
 

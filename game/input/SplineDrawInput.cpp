@@ -17,6 +17,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "game/actors/HapticFeedback.h"
 #include "game/actors/Player.h"
+#include "game/camera/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/world/Chunk.h"
 #include "game/world/FinishPoint.h"
@@ -59,7 +60,10 @@ SplineDrawInput* SplineDrawInput::Find() {
 }
 
 eng::Camera* SplineDrawInput::GameCamera() {
-    if (!_gameCamera) _gameCamera.Reset(eng::Camera::Main());
+    if (!_gameCamera) {
+        CameraController* controller = CameraController::Instance();
+        _gameCamera.Reset(controller ? controller->GetCamera() : nullptr);
+    }
     return _gameCamera.Get();
 }
 
