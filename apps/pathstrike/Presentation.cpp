@@ -20,7 +20,10 @@ Presentation::Presentation(eng::Engine& engine, const AppOptions& options)
     // The UI reads touches first, then the renderer draws; systems run in the order they are made.
     eng::UiSystem& ui = engine.GetSystem<eng::UiSystem>();
     eng::RenderSystem& render = engine.GetSystem<eng::RenderSystem>();
-    _window = render.OpenWindow({"Pathstrike", 540, 960, true, true});
+    eng::WindowSettings window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    _window = render.OpenWindow(window);
     if (!_window) {
         eng::Log::Error("No window could be opened; the game runs without one");
         return;
