@@ -138,6 +138,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                    "Open the window at WxH window units (default 540x960, a 9:16 phone); the UI adapts")
         ->type_name("WxH")
         ->check(WindowSize());
+    cli.add_option("--export-sounds", options.exportSounds,
+                   "Write every sound and music piece as DIR/NAME.wav, print each one's length, peak, RMS "
+                   "and spectral centroid, and exit")
+        ->type_name("DIR");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -67,7 +67,7 @@ TEST_P(OverviewFramingTest, TheDrawingOverviewShowsTheFieldWithStartAndFinishCle
     ASSERT_NE(controller, nullptr);
     const eng::Camera* camera = controller->GetCamera();
     ASSERT_NE(camera, nullptr);
-    const Chunk* chunk = manager->CurrentChunk().Value();
+    const eng::Ref<Chunk> chunk = manager->CurrentChunk().Value();
     ASSERT_NE(chunk, nullptr);
     ASSERT_NE(chunk->GetFinishPoint(), nullptr);
     const eng::Ref<Player> player = manager->CurrentPlayer().Value();

@@ -8,6 +8,7 @@
 #include "game/camera/CameraController.h"
 #include "game/core/GameModel.h"
 #include "game/core/Pool.h"
+#include "game/services/VibrationsManager.h"
 #include "game/world/FinishPoint.h"
 
 namespace game::testing {
@@ -41,6 +42,7 @@ void DrawFixture::SetUp() {
     eng::Prefs::Open(_prefsPath);
 
     eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
+    eng::GameObject::Create("Vibrations")->AddComponent<VibrationsManager>();
     eng::GameObject::Create("Pool")->AddComponent<Pool>();
 
     // The drawing input asks the camera controller for the camera, as in the game scene.
