@@ -1,8 +1,11 @@
 #include "game/GameTypes.h"
 
 #include "game/actors/ActorsTypes.h"
+#include "game/ai/AiTypes.h"
 #include "game/camera/CameraTypes.h"
+#include "game/combat/CombatTypes.h"
 #include "game/combat/events/GameEventsTypes.h"
+#include "game/combat/weapons/WeaponTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -14,6 +17,9 @@ namespace game {
 void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterActorsTypes();
+    RegisterAiTypes();
+    RegisterCombatTypes();
+    RegisterWeaponTypes();
     RegisterGameEventsTypes();
     RegisterGameCameraTypes();
     RegisterInputTypes();

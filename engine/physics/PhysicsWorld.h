@@ -100,6 +100,8 @@ public:
     int64_t StepCount() const { return _stepCount; }
     int ColliderCount() const { return static_cast<int>(_colliders.size()); }
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
+    /// Ray, sphere and overlap queries answered so far (benchmarks count the rays a search casts).
+    int64_t QueryCount() const { return _queryCount; }
 
     /// The nearest enabled Rigidbody on this object or an ancestor (what a collider here joins).
     static Rigidbody* FindBodyInParents(const GameObject& object);
@@ -212,6 +214,7 @@ private:
     bool _newBodies = false;
     bool _unloading = false;
     int64_t _stepCount = 0;
+    int64_t _queryCount = 0;
     std::map<PairKey, TriggerPair> _triggerPairs;
     std::vector<PairKey> _touching;  // solid pairs in contact after the last step, sorted
     std::map<PairKey, Touch> _newTouches;

@@ -167,6 +167,7 @@ bool ValidQuery(const Vector3& direction, float maxDistance, Vector3& unit) {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
                            float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    ++_queryCount;
     Vector3 dir;
     if (!ValidQuery(direction, maxDistance, dir)) return false;
     Sync(false);
@@ -191,6 +192,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance, LayerMask mask,
                                                  QueryTriggerInteraction triggers) {
+    ++_queryCount;
     std::vector<RaycastHit> hits;
     Vector3 dir;
     if (!ValidQuery(direction, maxDistance, dir)) return hits;
@@ -219,6 +221,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                               float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    ++_queryCount;
     Vector3 dir;
     if (!ValidQuery(direction, maxDistance, dir)) return false;
     Sync(false);
@@ -244,6 +247,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
                                                    QueryTriggerInteraction triggers) {
+    ++_queryCount;
     if (!(radius >= 0)) return {};
     Sync(false);
     btSphereShape sphere(std::max(radius, 1e-4f));

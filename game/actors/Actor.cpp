@@ -5,6 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/diagnostics/Trace.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "game/actors/ActorStats.h"
@@ -52,6 +53,7 @@ void Actor::MakeDamage(int damageAmount) {
 }
 
 void Actor::Kill() {
+    eng::Trace::Record("death", {{"name", _name}, {"fraction", FractionName(_fraction)}});
     _isDead.SetValue(true);
     _onDeath.Publish(Transform().Position());
     OnDeath();
@@ -86,7 +88,8 @@ void Actor::SetMovingState(MovingStates movingState) {
     }
 }
 
-void Actor::MyMissileHit(const eng::Vector3&, int damage) {
+void Actor::MyMissileHit(const eng::Vector3& pos, int damage) {
+    eng::Trace::Record("hit", {{"shooter", _name}, {"damage", damage}, {"pos", {pos.x, pos.y, pos.z}}});
     _onMyMissileHit.Publish(damage);
 }
 

@@ -1,6 +1,7 @@
-// Keeps a rig target on the current player: it glides after him in the listed
-// session states (play, by default) and jumps to him elsewhere, so the view
-// during play follows the soldier without jerks.
+// Keeps a rig target on where the current player aims: the predicted point of
+// his weapon's target while he holds one closer than 10 m, else on the player.
+// It glides in the listed session states (play, by default) and jumps
+// elsewhere, so the view follows the fight without jerks.
 #pragma once
 
 #include <vector>

@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/rx/Scheduler.h"
 #include "game/actors/Player.h"
+#include "game/combat/CombatManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameModel.h"
 #include "game/world/CameraPoint.h"
@@ -31,12 +32,18 @@ void VistacamGameCamera::OnCreate() {
     _trackingSmoothTime = _trackingSmoothTimeStart;
     // Quiet until the first shake.
     if (eng::VirtualCamera* shake = _vistacamShakeVirtualCamera.Get()) shake->SetAmplitudeGain(0);
-    if (GameManager* manager = GameManager::Instance()) {
+    GameManager* manager = GameManager::Instance();
+    if (manager) {
         manager->CurrentChunk()
             .Subscribe([this](const auto& chunk) {
                 const eng::Ref<Chunk> current = chunk;
                 OnChunkChanged(current.Get());
             })
+            .AddTo(_compositeDisposable);
+    }
+    if (CombatManager* combat = manager ? manager->GetCombatManager() : nullptr) {
+        combat->OnAnyActorDeath()
+            .Subscribe([this](Actor* const& actor) { OnAnyActorDeath(actor); })
             .AddTo(_compositeDisposable);
     }
     if (GameModel* model = GameModel::Instance()) {

@@ -335,6 +335,7 @@ void GameManager::OnTouchesChanged(bool hasTouches) {
 
 void GameManager::SlowMoEnableAlert(Actor* actor) {
     if (!Model().GetBoolParam(GameParams::SlowMotionEnabled).Value()) return;
+    _slowMoAlert.Publish(actor);
     if (GameEventsManager* events = GetGameEventsManager()) events->OnSlowMoAlert(actor);
 }
 

@@ -30,12 +30,14 @@ namespace game {
 class Actor;
 class AnalyticsManager;
 class Chunk;
+class CombatManager;
 class GameEventsManager;
 class GameLocalNavMeshBuilder;
 class GameModel;
 class InputManager;
 class MonetizationManager;
 class Player;
+class TargetsManager;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -68,6 +70,9 @@ public:
     const eng::EventStream<LevelData>& OnLevelCompletedAsObservable() const { return _levelCompleted; }
     const eng::EventStream<eng::Ref<Player>>& OnPlayerSpawnedAsObservable() const { return _playerSpawned; }
     const eng::EventStream<eng::Ref<Player>>& OnPlayerRemovedAsObservable() const { return _playerRemoved; }
+    /// Every slow-motion alert let through by the player's slow-motion setting, with the actor that
+    /// raised it (nullptr for a door); the game-events manager plays the slow motion.
+    const eng::EventStream<Actor*>& OnSlowMoAlertAsObservable() const { return _slowMoAlert; }
     /// True while a StartPlay, ContinuePlay or GoToMainMenu transition waits for its fade or ad.
     bool TransitionPending() const { return _transitionPending; }
 
@@ -83,8 +88,8 @@ public:
     void UnRegisterTimeScaleAffector(eng::Transform* affector);
     /// Touch presence from the input manager: holding a finger during play speeds the game up.
     void OnTouchesChanged(bool hasTouches);
-    /// Danger close to the player (actor: its source, nullptr for none): starts or extends slow
-    /// motion when the stored slow-motion setting is on.
+    /// Danger close to the player (actor: its source, nullptr for none, e.g. a door): when the
+    /// SlowMotionEnabled parameter is on, publishes the alert and starts or extends slow motion.
     void SlowMoEnableAlert(Actor* actor);
     /// The scene's game events manager (cached; searched again when gone), or nullptr.
     GameEventsManager* GetGameEventsManager();
@@ -134,6 +139,11 @@ public:
     /// The scene's input manager (cached; searched again when gone), or nullptr.
     InputManager* GetInputManager();
 
+    /// The scene's combat manager (cached; searched again when gone), or nullptr.
+    CombatManager* GetCombatManager();
+    /// The scene's targets manager (cached; searched again when gone), or nullptr.
+    TargetsManager* GetTargetsManager();
+
 private:
     void OnGameStateChanged(GameStates state);
     void StartDelayedTransition(double seconds, std::function<void()> action);
@@ -176,6 +186,7 @@ private:
     eng::ObservableValue<std::optional<eng::Vector3>> _deathPos;
     eng::EventStream<eng::Ref<Player>> _playerSpawned;
     eng::EventStream<eng::Ref<Player>> _playerRemoved;
+    eng::EventStream<Actor*> _slowMoAlert;
     eng::ObservableValue<int> _playTime{0};
     float _playTimeAccumulator = 0;
     eng::Subscription _delayedTransition;
@@ -192,6 +203,8 @@ private:
     eng::Ref<MonetizationManager> _monetization;
     eng::Ref<InputManager> _inputManager;
     eng::Ref<GameEventsManager> _gameEventsManager;
+    eng::Ref<CombatManager> _combatManager;
+    eng::Ref<TargetsManager> _targetsManager;
     eng::Ref<GameModel> _fallbackModel;
     eng::SubscriptionGroup _playerSubscriptions;  ///< The current player's death.
 };

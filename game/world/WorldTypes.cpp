@@ -9,6 +9,7 @@
 #include "game/world/GameLocalNavMeshBuilder.h"
 #include "game/world/LevelObjectBase.h"
 #include "game/world/LevelObjectsConfig.h"
+#include "game/world/Obstacle.h"
 #include "game/world/SimpleLevelObject.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void RegisterWorldTypes() {
     TypeRegistry::Component<CameraPoint>("CameraPoint");
     TypeRegistry::Component<Chunk>("Chunk");
     TypeRegistry::Component<GameLocalNavMeshBuilder>("GameLocalNavMeshBuilder");
+    TypeRegistry::Component<Obstacle>("Obstacle");
     TypeRegistry::Config<LevelObjectsConfig>("LevelObjectsConfig");
 }
 

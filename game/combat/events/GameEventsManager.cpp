@@ -10,6 +10,7 @@
 #include "engine/rx/Scheduler.h"
 #include "game/actors/Actor.h"
 #include "game/actors/Player.h"
+#include "game/combat/CombatManager.h"
 #include "game/combat/events/FinalKillGameEventWorker.h"
 #include "game/combat/events/SlowMoGameEventWorker.h"
 #include "game/core/GameManager.h"
@@ -55,6 +56,11 @@ void GameEventsManager::OnCreate() {
             if (state == GameStates::MainMenu || state == GameStates::StageComplete) EndEverything();
         })
         .AddTo(_compositeDisposable);
+    if (CombatManager* combat = session->GetCombatManager()) {
+        combat->OnAnyActorDeath()
+            .Subscribe([this](Actor* const& actor) { OnAnyActorDeath(actor); })
+            .AddTo(_compositeDisposable);
+    }
 }
 
 void GameEventsManager::OnDestroy() {

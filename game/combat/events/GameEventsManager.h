@@ -31,7 +31,8 @@ public:
     /// Slow motion around the player, caused by actorSource (nullptr: no actor, e.g. a door).
     /// Ignored outside Game, without a player or without a slow-motion worker template.
     void OnSlowMoAlert(Actor* actorSource);
-    /// An actor died: with final kills on and during play, the moment of its death is shown.
+    /// An actor died (the combat manager relays every enemy death here): with final kills on and
+    /// during play, the moment of its death is shown.
     void OnAnyActorDeath(Actor* actor);
 
     /// The running worker; nullptr when none runs (a destroyed one counts as none).

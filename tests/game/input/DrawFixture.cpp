@@ -1,5 +1,6 @@
 #include "tests/game/input/DrawFixture.h"
 
+#include "engine/audio/SoundSynth.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -27,6 +28,7 @@ eng::GameObject* Plate(const char* name, int layer, eng::Vector3 position, eng::
 void DrawFixture::SetUp() {
     RegisterTypesForTests();
     assets.SetRoot(PATHSTRIKE_ASSETS_DIR);
+    eng::RegisterSoundKind(assets);  // weapons carry their shot sounds
     UsePhysicsLayerNames(assets);
     auto recording = std::make_unique<eng::RecordingHaptics>();
     haptics = recording.get();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/EventTrigger.h"
 #include "game/actors/ActorStats.h"
 #include "game/actors/Player.h"
+#include "game/combat/controllers/PlayerWeaponController.h"
+#include "game/combat/weapons/WeaponBase.h"
 #include "game/input/DrawScreen.h"
 #include "game/input/SplineDrawInput.h"
 #include "tests/game/actors/BuildFromJson.h"
@@ -27,6 +30,7 @@ protected:
     void SetUp() override {
         testing::RegisterTypesForTests();
         assets.SetRoot(PATHSTRIKE_ASSETS_DIR);
+        eng::RegisterSoundKind(assets);  // weapons carry their shot sounds
         testing::UsePhysicsLayerNames(assets);
     }
 
@@ -59,6 +63,14 @@ TEST_F(TemplatesTest, SoldierIsAKinematicNavigatingActorOnThePlayerLayerWithALoo
         << "helmet, body, pack, rifle...";
     for (const char* part : {"Visual/Helmet", "Visual/Body", "Visual/Backpack", "Visual/Rifle"})
         EXPECT_NE(player->Find(part), nullptr) << part;
+    // He carries his weapon and the controller that aims it.
+    const auto* controller = player->GetComponent<PlayerWeaponController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_GT(controller->FiringRange(), 1.0f);
+    const auto weapons = player->GetComponentsInChildren<WeaponBase>(true);
+    ASSERT_EQ(weapons.size(), 1u);
+    EXPECT_NE(weapons.front()->FirePoint(), nullptr);
+    EXPECT_FALSE(weapons.front()->Missiles().empty());
 }
 
 TEST_F(TemplatesTest, DrawScreenCarriesTheDrawingInputOnItsSurface) {

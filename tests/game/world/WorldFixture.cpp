@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavMesh.h"
@@ -58,6 +59,7 @@ WorldTest::WorldTest() {
     RegisterTypes();
     assets = &engine.GetSystem<eng::AssetDatabase>();
     assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
+    eng::RegisterSoundKind(*assets);  // weapons carry their shot sounds
     assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
         const int layer = eng::PhysicsLayers::NameToLayer(name);
         return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
