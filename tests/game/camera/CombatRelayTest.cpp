@@ -23,18 +23,7 @@ using eng::Vector3;
 
 class CombatRelayTest : public CombatTest {
 protected:
-    nlohmann::json SoldierDescription() const override {
-        nlohmann::json soldier = CombatTest::SoldierDescription();
-        soldier["components"].push_back({{"type", "PlayerWeaponController"},
-                                         {"_firingRange", 20},
-                                         {"_checkFreq", 0.1},
-                                         {"_aimingTime", 0.3},
-                                         {"_shootAngle", 15},
-                                         {"_aimTemplate", "asset:templates/fx/AimMarker"}});
-        soldier["children"] = {
-            {{"template", "asset:templates/weapons/Rifle"}, {"position", {0.2, 1.2, 0.3}}}};
-        return soldier;
-    }
+    nlohmann::json SoldierDescription() const override { return ArmedSoldierDescription(20, 0.1f); }
 
     void SetUp() override {
         CombatTest::SetUp();
