@@ -13,9 +13,11 @@
 #include "game/actors/Player.h"
 #include "game/camera/CameraGroupTarget.h"
 #include "game/camera/MoveToCameraGroupTarget.h"
+#include "game/camera/ScreenSizeWatch.h"
 #include "game/camera/VistacamFovController.h"
 #include "game/camera/VistacamGameCamera.h"
 #include "game/camera/VistacamGameEventsHandler.h"
+#include "game/camera/VistacamScreenAspectCameraPresets.h"
 #include "game/world/CameraPoint.h"
 #include "game/world/Chunk.h"
 #include "tests/game/camera/CameraSessionFixture.h"
@@ -358,7 +360,17 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LensPresetsTest, AScreenOfHeightZeroIsRetriedOnTheNextChangeAndTheChunkSizeFollowsTheChunk) {
+TEST(ScreenSizeWatch, AScreenWithoutHeightIsNotTakenSoTheNextFrameAsksAgain) {
+    ScreenSizeWatch watch;
+    EXPECT_EQ(watch.TakeIfChanged({540, 960}), (std::optional<eng::Vector2Int>{{540, 960}})) << "first frame";
+    EXPECT_EQ(watch.TakeIfChanged({540, 960}), std::nullopt);
+    EXPECT_EQ(watch.TakeIfChanged({540, 0}), std::nullopt) << "minimised: no aspect";
+    EXPECT_EQ(watch.TakeIfChanged({540, 0}), std::nullopt);
+    EXPECT_EQ(watch.TakeIfChanged({960, 540}), (std::optional<eng::Vector2Int>{{960, 540}}))
+        << "restored, turned";
+}
+
+TEST_F(LensPresetsTest, TheChunkSizeFollowsTheCurrentChunkAndReappliesThePresets) {
     BuildWithEvents(SlowMoWorker(), FinalKillWorker());
     eng::GameObject* object = BuildFromJson(
         assets,
@@ -380,6 +392,58 @@ TEST_F(LensPresetsTest, AScreenOfHeightZeroIsRetriedOnTheNextChangeAndTheChunkSi
     EXPECT_EQ(lens->LevelSize(), (eng::Vector2{12, 14}));
     // The headless screen is 540 x 960: the chunk change re-applied the preset.
     EXPECT_NEAR(object->GetComponent<eng::VirtualCamera>()->Lens().fieldOfView, 45, 1e-3f);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(LensPresetsTest, AspectOnlyPresetsApplyEveryMatchInOrderAndSkipAScreenWithoutHeight) {
+    BuildWithEvents(SlowMoWorker(), FinalKillWorker());
+    eng::GameObject* object =
+        BuildFromJson(assets, {{"name", "EventCamera"},
+                               {"components",
+                                {{{"type", "VirtualCamera"}, {"lens", {{"fieldOfView", 50}}}},
+                                 {{"type", "VistacamScreenAspectCameraPresets"},
+                                  {"_presets",
+                                   {{{"_aspectRange", {0.3, 0.66}}, {"_lensFieldOfView", 55}},
+                                    {{"_aspectRange", {0.6, 4}}, {"_lensFieldOfView", 45}}}}}}}});
+    auto* presets = object->GetComponent<VistacamScreenAspectCameraPresets>();
+    const eng::VirtualCamera* camera = object->GetComponent<eng::VirtualCamera>();
+    eng::LogCapture log;
+    EXPECT_TRUE(presets->UpdatePresets({1080, 1920}));
+    EXPECT_EQ(camera->Lens().fieldOfView, 55);
+    EXPECT_TRUE(presets->UpdatePresets({1200, 1920}));
+    EXPECT_EQ(camera->Lens().fieldOfView, 45) << "both match; the last wins";
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "Updating ScreenAspect settings!"), 3);
+    EXPECT_EQ(log.Entries().back().text,
+              "Updating ScreenAspect settings! Screen size: 1200x1920, curAspect: 0.625, fov: 45");
+    EXPECT_FALSE(presets->UpdatePresets({1200, 0}));
+    EXPECT_EQ(camera->Lens().fieldOfView, 45);
+}
+
+TEST_F(LensPresetsTest, EnvironmentPresetsFollowTheStoredEnvironmentAndTheLastMatchWins) {
+    BuildWithEvents(SlowMoWorker(), FinalKillWorker());
+    eng::GameObject* object = BuildFromJson(
+        assets,
+        {{"name", "PlayCamera"},
+         {"components",
+          {{{"type", "VirtualCamera"}},
+           {{"type", "VistacamEnvironmentCameraPresets"},
+            {"_presets",
+             {{{"_environment", 0}, {"_lensFieldOfView", 40}, {"_bodyFollowOffset", {0, 5, -3}}},
+              {{"_environment", 0}, {"_lensFieldOfView", 44}, {"_bodyFollowOffset", {0, 6, -4}}},
+              {{"_environment", 1}, {"_lensFieldOfView", 58}, {"_bodyFollowOffset", {1, 9, -7}}}}}}}}});
+    const eng::VirtualCamera* camera = object->GetComponent<eng::VirtualCamera>();
+    EXPECT_EQ(camera->Lens().fieldOfView, 44);
+    EXPECT_EQ(camera->FollowOffset(), (Vector3{0, 6, -4}));
+    model_->SetIntParam(GameParams::CurrentEnvironmentType, 1);
+    EXPECT_EQ(camera->Lens().fieldOfView, 58);
+    EXPECT_EQ(camera->FollowOffset(), (Vector3{1, 9, -7}));
+    model_->SetIntParam(GameParams::CurrentEnvironmentType, 5);  // no preset: left as it was
+    EXPECT_EQ(camera->Lens().fieldOfView, 58);
 }
 
 }  // namespace
