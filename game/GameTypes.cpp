@@ -2,7 +2,9 @@
 
 #include "game/actors/ActorsTypes.h"
 #include "game/ai/AiTypes.h"
+#include "game/camera/CameraTypes.h"
 #include "game/combat/CombatTypes.h"
+#include "game/combat/events/GameEventsTypes.h"
 #include "game/combat/weapons/WeaponTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/input/InputTypes.h"
@@ -18,6 +20,8 @@ void RegisterGameTypes() {
     RegisterAiTypes();
     RegisterCombatTypes();
     RegisterWeaponTypes();
+    RegisterGameEventsTypes();
+    RegisterGameCameraTypes();
     RegisterInputTypes();
     RegisterServicesTypes();
     RegisterUiTypes();

@@ -31,6 +31,7 @@ class Actor;
 class AnalyticsManager;
 class Chunk;
 class CombatManager;
+class GameEventsManager;
 class GameLocalNavMeshBuilder;
 class GameModel;
 class InputManager;
@@ -85,11 +86,13 @@ public:
     void OnPlayerDeath(const eng::Vector3& deathPos);
     void RegisterTimeScaleAffector(eng::Transform* affector);
     void UnRegisterTimeScaleAffector(eng::Transform* affector);
-    /// Danger close to the player (an enemy bullet about to hit, a charge): publishes the alert when
-    /// the SlowMotionEnabled parameter is on, else nothing.
-    void SlowMoEnableAlert(Actor* actor);
     /// Touch presence from the input manager: holding a finger during play speeds the game up.
     void OnTouchesChanged(bool hasTouches);
+    /// Danger close to the player (actor: its source, nullptr for none, e.g. a door): when the
+    /// SlowMotionEnabled parameter is on, publishes the alert and starts or extends slow motion.
+    void SlowMoEnableAlert(Actor* actor);
+    /// The scene's game events manager (cached; searched again when gone), or nullptr.
+    GameEventsManager* GetGameEventsManager();
 
     void AddSoft(int softCount);
     void AddSessionSoft(int softCount);
@@ -199,6 +202,7 @@ private:
     eng::Ref<AnalyticsManager> _analytics;
     eng::Ref<MonetizationManager> _monetization;
     eng::Ref<InputManager> _inputManager;
+    eng::Ref<GameEventsManager> _gameEventsManager;
     eng::Ref<CombatManager> _combatManager;
     eng::Ref<TargetsManager> _targetsManager;
     eng::Ref<GameModel> _fallbackModel;

@@ -20,6 +20,7 @@
 #include "game/ui/SquadPopup.h"
 #include "game/ui/StageEndScreen.h"
 #include "game/ui/StageStartScreen.h"
+#include "game/ui/TimeScaleLabel.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WeaponsPopup.h"
@@ -84,6 +85,7 @@ void RegisterUiTypes() {
     TypeRegistry::Method<MainMenuStateSwitcher>("SwitchToState", &MainMenuStateSwitcher::SwitchToStateNumber);
 
     TypeRegistry::Component<ToggleButton>("ToggleButton");
+    TypeRegistry::Component<TimeScaleLabel>("TimeScaleLabel");
     TypeRegistry::Inherits<ToggleButton, eng::Button>();
 
     TypeRegistry::Component<DebugMenu>("DebugMenu");

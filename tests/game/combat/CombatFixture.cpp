@@ -35,6 +35,18 @@ nlohmann::json CombatTest::SoldierDescription() const {
                {"_actorStats", "ref:#ActorStats"}}}}};
 }
 
+nlohmann::json CombatTest::ArmedSoldierDescription(float firingRange, float checkFreq) const {
+    nlohmann::json soldier = CombatTest::SoldierDescription();
+    soldier["components"].push_back({{"type", "PlayerWeaponController"},
+                                     {"_firingRange", firingRange},
+                                     {"_checkFreq", checkFreq},
+                                     {"_aimingTime", 0.3},
+                                     {"_shootAngle", 15},
+                                     {"_aimTemplate", "asset:templates/fx/AimMarker"}});
+    soldier["children"] = {{{"template", "asset:templates/weapons/Rifle"}, {"position", {0.2, 1.2, 0.3}}}};
+    return soldier;
+}
+
 nlohmann::json CombatTest::EnemyDescription(int health, int priority) {
     return {{"name", "Grunt"},
             {"layer", "Enemy"},
