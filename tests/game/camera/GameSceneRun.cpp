@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/EngineTypes.h"
 #include "game/GameTypes.h"
+#include "game/core/GameLayers.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameManagerConfig.h"
 
@@ -31,10 +32,7 @@ bool GameSceneRun::Start(const std::string& level, eng::Vector2Int screen, bool 
     assets.SetRoot(PATHSTRIKE_ASSETS_DIR);
     eng::RegisterAnimationKinds(assets);
     eng::RegisterSoundKind(assets);
-    assets.SetLayerResolver([](std::string_view name) -> std::optional<int> {
-        const int layer = eng::PhysicsLayers::NameToLayer(name);
-        return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-    });
+    GameLayers::Install(assets);
     auto* config = assets.Get<GameManagerConfig>("configs/GameManagerConfig");
     if (!config) return false;
     config->SetChunkOverride(std::string(PATHSTRIKE_ASSETS_DIR) + "/levels/" + level + ".json");
