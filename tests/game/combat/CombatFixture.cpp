@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -72,6 +73,7 @@ void CombatTest::SetUp() {
     assets = &engine.GetSystem<eng::AssetDatabase>();
     assets->SetRoot(PATHSTRIKE_ASSETS_DIR);  // the shipped weapons, missiles and effects
     eng::RegisterSoundKind(*assets);
+    eng::RegisterAnimationKinds(*assets);  // the soldier animates
     testing::UsePhysicsLayerNames(*assets);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     _prefsPath = std::filesystem::temp_directory_path() /
