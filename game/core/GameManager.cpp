@@ -437,6 +437,19 @@ void GameManager::AddKeys(int keysCount) {
                         std::max(0, Model().GetIntParam(GameParams::KeysCount).Value() + keysCount));
 }
 
+void GameManager::CollectCurrency(int amount, const eng::Vector3& worldPos, CurrencyType currencyType,
+                                  bool movePointsToUi) {
+    if (currencyType == CurrencyType::Key) {
+        AddKeys(amount);
+    } else {
+        AddSessionSoft(amount);
+        CollectSessionSoft(amount);
+    }
+    // The icons that fly to the counter come with the HUD; until then the amount lands silently.
+    (void)worldPos;
+    (void)movePointsToUi;
+}
+
 void GameManager::SpendKeys(int keysCount) {
     const int keys = Model().GetIntParam(GameParams::KeysCount).Value();
     if (keys >= keysCount) Model().SetIntParam(GameParams::KeysCount, keys - keysCount);

@@ -15,6 +15,8 @@
 #include "game/world/IChunkSpawner.h"
 #include "game/world/LevelObjectBase.h"
 #include "game/world/LevelObjectsConfig.h"
+#include "game/world/breakables/BreakableLevelObject.h"
+#include "game/world/pickups/LootDropLevelObject.h"
 
 namespace game {
 
@@ -24,6 +26,7 @@ void Chunk::OnCreate() {
 }
 
 void Chunk::OnDestroy() {
+    _returnSubscriptions.Clear();
     _spawnerCompositeDisposable.Clear();
     _compositeDisposable.Clear();
 }
@@ -85,12 +88,17 @@ void Chunk::PlaceLevelObjects(const ChunkData& chunkData, LevelObjectsConfig* ca
         const LevelObjectData& entry = *chunkData.LevelObjects[i];
         LevelObjectBase* prototype = chunkData.UseObjectNames ? catalogue->GetLevelObjectByName(entry.Id)
                                                               : catalogue->GetLevelObject(entry.Id);
+        if (const auto* loot = dynamic_cast<const LootDropLevelObject*>(prototype);
+            loot && loot->SaveCollectedState() &&
+            LootDropLevelObject::IsCollected(ProgressNum, static_cast<int>(i)))
+            continue;
         auto* instance = dynamic_cast<LevelObjectBase*>(_pool->CreateObject(
             prototype, &Transform(), origin + Ext::ToVector3(entry.Pos), Ext::ToVector3(entry.Rot)));
         if (!instance) {
             eng::Log::Error("Failed to create levelObject " + entry.MountPath + ": " + entry.Id + " !");
             continue;
         }
+        if (auto* loot = dynamic_cast<LootDropLevelObject*>(instance)) loot->LootDropId = static_cast<int>(i);
         instance->SetData(entry);
         _documentIndices.emplace_back(instance, static_cast<int>(i));
         RegisterLevelObject(*instance);
@@ -139,9 +147,27 @@ void Chunk::RegisterLevelObject(LevelObjectBase& levelObject) {
             })
             .AddTo(_compositeDisposable);
     }
+    if (auto* breakable = dynamic_cast<BreakableLevelObject*>(&levelObject))
+        _aliveDamageReceivers.Add(breakable);
     if (auto* finish = dynamic_cast<FinishPoint*>(&levelObject)) _finishPoint = finish;
     if (auto* camera = dynamic_cast<CameraPoint*>(&levelObject)) _cameraPoint = camera;
     _levelObjects.Add(&levelObject);
+    // An object that goes back to its pool before the clean-up (a pickup's life time) is forgotten,
+    // so the clean-up never takes it from its next owner.
+    LevelObjectBase* placed = &levelObject;
+    levelObject.OnReturnToPoolAsObservable()
+        .Subscribe([this, placed] { Forget(*placed); })
+        .AddTo(_returnSubscriptions);
+}
+
+void Chunk::Forget(LevelObjectBase& levelObject) {
+    if (_levelObjects.Contains(&levelObject)) _levelObjects.Remove(&levelObject);
+    if (auto* receiver = dynamic_cast<IDamageReceiver*>(&levelObject);
+        receiver && _aliveDamageReceivers.Contains(receiver))
+        _aliveDamageReceivers.Remove(receiver);
+    std::erase_if(_documentIndices, [&levelObject](const auto& item) { return item.first == &levelObject; });
+    if (_finishPoint == &levelObject) _finishPoint = nullptr;
+    if (_cameraPoint == &levelObject) _cameraPoint = nullptr;
 }
 
 void Chunk::RegisterSpawner(IChunkSpawner& spawner) {
@@ -182,6 +208,7 @@ void Chunk::PlayerEntering() {
 }
 
 void Chunk::Cleanup() {
+    _returnSubscriptions.Clear();
     _spawnerCompositeDisposable.Clear();
     _compositeDisposable.Clear();
     _enemySpawners.clear();

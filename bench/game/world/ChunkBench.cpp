@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/GameManagerConfig.h"
 #include "game/core/Pool.h"
@@ -38,6 +39,7 @@ struct World {
         eng::RegisterNavTypes();
         eng::RegisterPhysicsTypes();
         eng::RegisterRenderTypes();
+        eng::RegisterTweenTypes();
         RegisterGameTypes();
         engine = std::make_unique<eng::Engine>();
         assets = &engine->GetSystem<eng::AssetDatabase>();

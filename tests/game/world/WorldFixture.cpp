@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
 #include "game/GameTypes.h"
 #include "game/world/ChunkDataReader.h"
 
@@ -37,6 +38,7 @@ void RegisterTypes() {
     eng::RegisterNavTypes();
     eng::RegisterPhysicsTypes();
     eng::RegisterRenderTypes();
+    eng::RegisterTweenTypes();
     RegisterGameTypes();
     if (!eng::TypeRegistry::Find("Player")) eng::TypeRegistry::Component<StandInPlayer>("Player");
     eng::TypeRegistry::Component<TestSpawner>("TestSpawner");
