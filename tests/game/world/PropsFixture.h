@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameModel.h"
 
 namespace game::test {
@@ -33,10 +34,15 @@ protected:
         }
         return nullptr;
     }
+    /// A session over the shipped configuration, in its main menu with its soldier standing.
+    GameManager* StartSession();
+    /// The session's soldier (after StartSession), or nullptr.
+    Player* Soldier() const;
     /// Advances game time by seconds in steps of dt (time scale 1).
     void Advance(float seconds, float dt = 1.f / 60.f);
 
     GameModel* model = nullptr;
+    GameManager* manager = nullptr;
     Chunk* chunk = nullptr;
 
 private:
