@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <cstring>
-
 #include "engine/core/Fields.h"
 #include "engine/storage/Prefs.h"
 #include "game/actors/Player.h"
@@ -23,27 +21,10 @@ std::string PropDocument(int goalType, const std::vector<std::string>& entries) 
            R"(, "Size": {"X": 14, "Y": 24}, "StartPos": {"Z": -9}, "LevelObjects": [)" + list + "]}";
 }
 
-namespace {
-
-// Sets the manager's configuration the way the asset reader does: through Reflect.
-class SetSessionConfig final : public eng::Fields {
-public:
-    explicit SetSessionConfig(GameManagerConfig* config) : _config(config) {}
-    void Visit(const char* name, void* field, const eng::FieldType&) override {
-        if (std::strcmp(name, "Config") == 0)
-            *static_cast<eng::AssetRef<GameManagerConfig>*>(field) = {"configs/GameManagerConfig", _config};
-    }
-
-private:
-    GameManagerConfig* _config;
-};
-
-}  // namespace
-
 GameManager* PropsTest::StartSession() {
     auto holder = eng::GameObject::CreateDetached("GameManager");
     manager = holder->AddComponent<GameManager>();
-    SetSessionConfig set(assets->Get<GameManagerConfig>("configs/GameManagerConfig"));
+    SetManagerConfig set(assets->Get<GameManagerConfig>("configs/GameManagerConfig"));
     manager->Reflect(set);
     engine.ActiveScene().AddRoot(std::move(holder));
     Step(1);

@@ -45,6 +45,11 @@ void RegisterTypes() {
     eng::TypeRegistry::Component<EnterProbe>("EnterProbe");
 }
 
+void SetManagerConfig::Visit(const char* name, void* field, const eng::FieldType&) {
+    if (std::string_view(name) == "Config")
+        *static_cast<eng::AssetRef<GameManagerConfig>*>(field) = {"configs/GameManagerConfig", _config};
+}
+
 void TestSpawner::StartSpawn() {
     ++starts;
     eng::NavMeshHit hit;
