@@ -4,56 +4,19 @@
 
 #include <memory>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/AssetTypes.h"
-#include "engine/assets/Instantiate.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "BenchWorld.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshData.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/tween/TweenTypes.h"
-#include "game/GameTypes.h"
-#include "game/core/GameManagerConfig.h"
-#include "game/core/Pool.h"
-#include "game/world/Chunk.h"
-#include "game/world/ChunkDataReader.h"
 
 namespace game {
 namespace {
 
-struct World {
-    std::unique_ptr<eng::Engine> engine;
-    eng::AssetDatabase* assets = nullptr;
-    LevelObjectsConfig* catalogue = nullptr;
-    eng::GameObject* environment = nullptr;
+struct World : bench::BenchWorld {
     ChunkData largest;
 
     World() {
-        eng::Log::SetConsoleEnabled(false);
-        eng::RegisterAssetTypes();
-        eng::RegisterNavTypes();
-        eng::RegisterPhysicsTypes();
-        eng::RegisterRenderTypes();
-        eng::RegisterTweenTypes();
-        RegisterGameTypes();
-        engine = std::make_unique<eng::Engine>();
-        assets = &engine->GetSystem<eng::AssetDatabase>();
-        assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
-        assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
-            const int layer = eng::PhysicsLayers::NameToLayer(name);
-            return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-        });
-        eng::GameObject::Create("Pool")->AddComponent<Pool>();
-        eng::Instantiate(*assets->GetTemplate("templates/world/NavMesh"));
         const GameManagerConfig& config = *assets->Get<GameManagerConfig>("configs/GameManagerConfig");
-        catalogue = config.GetLevelObjectsConfig();
         const LevelSet& set = *config.GetCurrentLevelSet();
-        environment = set.GetEnvironmentForProgress(0);
         for (const auto* list : {&set.TutorialLevels, &set.Levels}) {
             for (const auto& level : *list) {
                 std::optional<ChunkData> data = ChunkDataReader::FromAsset(level.Get());

@@ -1,0 +1,70 @@
+// The game's world over the shipped assets for benchmarks: engine, pool,
+// navigation builder, catalogue and environment, with console logging off.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetTypes.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
+#include "game/GameTypes.h"
+#include "game/core/GameManagerConfig.h"
+#include "game/core/Pool.h"
+#include "game/world/Chunk.h"
+#include "game/world/ChunkDataReader.h"
+
+namespace game::bench {
+
+struct BenchWorld {
+    std::unique_ptr<eng::Engine> engine;
+    eng::AssetDatabase* assets = nullptr;
+    LevelObjectsConfig* catalogue = nullptr;
+    eng::GameObject* environment = nullptr;
+
+    BenchWorld() {
+        eng::Log::SetConsoleEnabled(false);
+        eng::RegisterAssetTypes();
+        eng::RegisterNavTypes();
+        eng::RegisterPhysicsTypes();
+        eng::RegisterRenderTypes();
+        eng::RegisterTweenTypes();
+        RegisterGameTypes();
+        engine = std::make_unique<eng::Engine>();
+        assets = &engine->GetSystem<eng::AssetDatabase>();
+        assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
+        assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
+            const int layer = eng::PhysicsLayers::NameToLayer(name);
+            return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
+        });
+        eng::GameObject::Create("Pool")->AddComponent<Pool>();
+        eng::Instantiate(*assets->GetTemplate("templates/world/NavMesh"));
+        const GameManagerConfig& config = *assets->Get<GameManagerConfig>("configs/GameManagerConfig");
+        catalogue = config.GetLevelObjectsConfig();
+        environment = config.GetCurrentLevelSet()->GetEnvironmentForProgress(0);
+    }
+
+    /// A chunk built from a document, stepped once.
+    Chunk* Build(const ChunkData& data) {
+        Chunk* chunk = eng::GameObject::Create("Chunk_" + data.Name)->AddComponent<Chunk>();
+        chunk->Construct(&data, environment, 0, catalogue);
+        engine->StepFrame(0);
+        return chunk;
+    }
+    /// Returns everything the chunk placed and destroys it.
+    void Remove(Chunk* chunk) {
+        chunk->Cleanup();
+        eng::Destroy(&chunk->GameObject());
+        engine->StepFrame(0);
+    }
+};
+
+}  // namespace game::bench
