@@ -12,10 +12,13 @@
 #include "game/world/LevelObjectsConfig.h"
 #include "game/world/SimpleLevelObject.h"
 #include "game/world/breakables/Barrel.h"
+#include "game/world/breakables/BounceOnHit.h"
 #include "game/world/breakables/BreakableLevelObject.h"
 #include "game/world/breakables/BreakableParts.h"
+#include "game/world/breakables/DetachOnHealthPointsAmount.h"
 #include "game/world/breakables/ExplosiveLevelObject.h"
 #include "game/world/breakables/PushingRam.h"
+#include "game/world/breakables/RigidPushOnEnable.h"
 #include "game/world/doors/Door.h"
 #include "game/world/doors/InteractZone.h"
 #include "game/world/doors/Room.h"
@@ -50,6 +53,10 @@ void RegisterLevelObjectKinds() {
     TypeRegistry::Component<Barrel>("Barrel");
     TypeRegistry::Component<BreakableParts>("BreakableParts");
     TypeRegistry::Component<PushingRam>("PushingRam");
+    TypeRegistry::Component<DetachOnHealthPointsAmount>("DetachOnHealthPointsAmount");
+    TypeRegistry::Component<BounceOnHit>("BounceOnHit");
+    TypeRegistry::Method<BounceOnHit>("Bounce", &BounceOnHit::Bounce);
+    TypeRegistry::Component<RigidPushOnEnable>("RigidPushOnEnable");
     TypeRegistry::Component<Door>("Door");
     TypeRegistry::Method<Door>("StartInteract", &Door::StartInteract);
     TypeRegistry::Method<Door>("StopInteract", &Door::StopInteract);

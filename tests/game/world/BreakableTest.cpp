@@ -1,7 +1,8 @@
 // Breakable props and explosives: one death per life, a chain of blasts that
 // hits each receiver once, the pool round trip of a crate (health, collider,
 // obstacle, parts, thresholds, spawned pickups), broken-state guards, a
-// walked-into crate and the mine's countdown through the lethal step.
+// walked-into crate, the mine's countdown through the lethal step and the
+// pieces of equipment that fall off at low health.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,8 +12,11 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/EquipObject.h"
+#include "game/actors/Stats.h"
 #include "game/world/breakables/Barrel.h"
 #include "game/world/breakables/BreakableParts.h"
+#include "game/world/breakables/DetachOnHealthPointsAmount.h"
 #include "game/world/pickups/ItemSpawnOnObjectDeath.h"
 #include "game/world/pickups/ItemSpawnPercentBase.h"
 #include "game/world/pickups/LootDropLevelObject.h"
@@ -214,6 +218,59 @@ TEST_F(BreakableTest, AMineArmedByAStepBlowsAfterItsDurationWithHealthZeroAndOne
     EXPECT_EQ(mine->HealthPointsLeft().Value(), 0);
     EXPECT_EQ(counts.deaths, 1);
     EXPECT_TRUE(Placed<BreakableLevelObject>(1)->IsBroken().Value()) << "the blast reached the crate";
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// Hands the component its list of pieces, as the template would.
+struct SetPieces : eng::Fields {
+    std::vector<DetachOnHealthPointsAmount::DetachObject> pieces;
+    void Visit(const char* name, void* value, const eng::FieldType&) override {
+        if (std::string(name) == "_objects")
+            *static_cast<std::vector<DetachOnHealthPointsAmount::DetachObject>*>(value) = pieces;
+    }
+};
+
+TEST_F(BreakableTest, APieceFallsOffOnceAtHalfHealthAndIsBackInPlaceAfterThePool) {
+    eng::GameObject* wearer = eng::GameObject::Create("Wearer");
+    wearer->AddComponent<Stats>()->HealthPoints().AuthoredBaseValue() = 4;
+    auto* receiver = wearer->AddComponent<BreakableLevelObject>();
+    eng::GameObject* shield = eng::GameObject::Create("Shield");
+    shield->SetActive(false);
+    shield->Transform().SetParent(&wearer->Transform(), false);
+    eng::GameObject* plate = eng::GameObject::Create("Plate");
+    plate->Transform().SetParent(&shield->Transform(), false);
+    plate->Transform().SetLocalPosition({0.3f, 1, 0});
+    auto* body = plate->AddComponent<eng::Rigidbody>();
+    body->SetIsKinematic(true);
+    auto* equip = shield->AddComponent<EquipObject>();
+    auto* detach = shield->AddComponent<DetachOnHealthPointsAmount>();
+    SetPieces set;
+    set.pieces.resize(1);
+    set.pieces[0]._rigidbody.Reset(body);
+    detach->Reflect(set);
+    shield->SetActive(true);
+    equip->InitializationFinished();
+
+    receiver->MakeDamage(1, eng::Vector3::Zero(), eng::Vector3::Zero());
+    EXPECT_FALSE(detach->Objects()[0].WasDetached) << "3 of 4 is above half";
+    receiver->MakeDamage(1, eng::Vector3::Zero(), eng::Vector3::Zero());
+    EXPECT_TRUE(detach->Objects()[0].WasDetached);
+    EXPECT_EQ(plate->Transform().Parent(), nullptr);
+    EXPECT_FALSE(body->IsKinematic());
+    Step(5);
+    receiver->MakeDamage(1, eng::Vector3::Zero(), eng::Vector3::Zero());
+    EXPECT_EQ(plate->Transform().Parent(), nullptr) << "the next change does not detach it again";
+
+    equip->ReturnToPool();
+    EXPECT_FALSE(detach->Objects()[0].WasDetached);
+    EXPECT_EQ(plate->Transform().Parent(), &shield->Transform());
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_LT(eng::Vector3::Distance(plate->Transform().LocalPosition(), {0.3f, 1, 0}), 1e-5f);
 }
 
 }  // namespace
