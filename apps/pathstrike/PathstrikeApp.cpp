@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "apps/pathstrike/Presentation.h"
+#include "apps/pathstrike/SoundExport.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetTypes.h"
@@ -117,7 +118,9 @@ int PathstrikeApp::Run() {
         return 1;
     }
 
-    const bool headless = _options.headless || _options.checkLevels.has_value();  // checking opens no window
+    // Checking levels and exporting sounds open no window.
+    const bool headless =
+        _options.headless || _options.checkLevels.has_value() || !_options.exportSounds.empty();
     auto engine = std::make_unique<eng::Engine>(eng::Engine::Options{headless, _options.seed});
     eng::Prefs::Open(dataDir / eng::Prefs::kFileName);
     RegisterEngineTypes();
@@ -135,7 +138,9 @@ int PathstrikeApp::Run() {
         const int layer = eng::PhysicsLayers::NameToLayer(name);
         return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
     });
-    const std::optional<int> toolExit = RunLevelTools(_options, assetDatabase);
+    std::optional<int> toolExit = RunLevelTools(_options, assetDatabase);
+    if (!toolExit && !_options.exportSounds.empty())
+        toolExit = ExportSounds(assetDatabase, _options.exportSounds);
     if (_options.autoplay) {
         game::AutoplayBot::Settings bot;
         bot.levels = _options.levels;

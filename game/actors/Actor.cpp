@@ -42,7 +42,7 @@ void Actor::MakeDamage(int damageAmount, const eng::Vector3& damagePos, const en
     if (_healthPoints.Value() <= 0) {
         Kill();
     } else {
-        HapticFeedback::Trigger(_onHitHapticType);
+        VibrationsManager::TriggerOnScene(_onHitHapticType);
     }
     _onHit.Publish(damagePos);
 }
@@ -118,7 +118,7 @@ void Actor::OnCreate() {
             })
             .AddTo(_compositeDisposable);
     }
-    _onDeath.Subscribe([this](const eng::Vector3&) { HapticFeedback::Trigger(_onDeathHapticType); })
+    _onDeath.Subscribe([this](const eng::Vector3&) { VibrationsManager::TriggerOnScene(_onDeathHapticType); })
         .AddTo(_compositeDisposable);
 }
 

@@ -12,7 +12,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/rx/EventStream.h"
 #include "engine/rx/ObservableValue.h"
-#include "game/actors/HapticFeedback.h"
 #include "game/actors/MovingStates.h"
 #include "game/combat/IDamageReceiver.h"
 #include "game/combat/IDamageSource.h"
@@ -20,6 +19,7 @@
 #include "game/combat/IMissileStopper.h"
 #include "game/combat/IPushable.h"
 #include "game/core/PoolableObject.h"
+#include "game/services/VibrationsManager.h"
 
 namespace eng {
 class Collider;
@@ -127,7 +127,7 @@ private:
     int _levelObjectDamageAmount = 1;
     float _aimYOffset = 1;  ///< Metres above the origin that shooters aim at.
     eng::Ref<eng::Collider> _mainCollider;
-    int _onHitHapticType = HapticFeedback::kNone;
+    int _onHitHapticType = VibrationsManager::kNone;
     int _onDeathHapticType = 4;  ///< Light impact.
     int _targetPriority = 1;     ///< Smaller is preferred by target selection.
     float _mass = 85;            ///< Kilograms; data for the visuals.

@@ -2,16 +2,16 @@
 // hands it its owner, which finishes the pooled object's set-up.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/rx/ObservableValue.h"
+#include "game/actors/Actor.h"
 #include "game/core/PoolableObject.h"
 
 namespace game {
 
-class Actor;
-
 class EquipObject : public PoolableObject {
 public:
-    const eng::ReadOnlyObservableValue<Actor*>& OwnerActor() const { return _actor; }
+    const eng::ReadOnlyObservableValue<eng::Ref<Actor>>& OwnerActor() const { return _actor; }
     /// Records the owner, then announces that the object is set up.
     virtual void AssignToActor(Actor* actor) {
         _actor.SetValue(actor);
@@ -19,7 +19,7 @@ public:
     }
 
 private:
-    eng::ObservableValue<Actor*> _actor{nullptr};
+    eng::ObservableValue<eng::Ref<Actor>> _actor;
 };
 
 }  // namespace game

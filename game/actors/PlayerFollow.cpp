@@ -11,7 +11,7 @@ void PlayerFollow::OnCreate() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
     manager->CurrentPlayer()
-        .Subscribe([this](Player* const& player) {
+        .Subscribe([this](const eng::Ref<Player>& player) {
             _playerTransform.Reset(player ? &player->Transform() : nullptr);
             _followTarget.Reset(player ? &player->Transform() : nullptr);
         })

@@ -3,7 +3,6 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameModel.h"
@@ -40,11 +39,12 @@ void GameManager::BuildChunkForCurrentProgress() {
 
 void GameManager::CleanupCurrentChunk() {
     _chunkSubscriptions.Clear();
-    Chunk* chunk = _chunk.Value();
+    Chunk* chunk = _chunk.Value().Get();
     if (!chunk) return;
     chunk->Cleanup();
     eng::Destroy(&chunk->GameObject());
-    _chunk.SetValue(nullptr);
+    // The reference already reads empty, so a plain set would tell no one the chunk is gone.
+    _chunk.SetValueAndForceNotify(nullptr);
 }
 
 void GameManager::SetCurrentChunk(Chunk* chunk) {
@@ -65,22 +65,22 @@ GameLocalNavMeshBuilder* GameManager::GetNavMeshBuilder() {
 }
 
 std::string GameManager::CurrentChunkName() const {
-    const Chunk* chunk = _chunk.Value();
+    const Chunk* chunk = _chunk.Value().Get();
     return chunk ? chunk->GameObject().Name() : std::string();
 }
 
 std::optional<eng::Vector3> GameManager::ChunkRelative(const eng::Vector3& worldPos) const {
-    const Chunk* chunk = _chunk.Value();
+    const Chunk* chunk = _chunk.Value().Get();
     if (!chunk) return std::nullopt;
     return worldPos - chunk->Transform().Position();
 }
 
 void GameManager::OnChunkPlayerEntering() {
-    if (Chunk* chunk = _chunk.Value()) chunk->PlayerEntering();
+    if (Chunk* chunk = _chunk.Value().Get()) chunk->PlayerEntering();
 }
 
 void GameManager::ShowStartMarkerAtChunkStart() {
-    const Chunk* chunk = _chunk.Value();
+    const Chunk* chunk = _chunk.Value().Get();
     if (!chunk) return;
     if (!_startPointMarker) {
         eng::GameObject* markerTemplate = Config().StartPointTemplate.Get();

@@ -1,8 +1,8 @@
 // The player side of the session: renting the soldier, placing him, handing
 // him control and following his death.
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "game/actors/Player.h"
@@ -25,18 +25,18 @@ void GameManager::CreatePlayer() {
     if (_player.Value()) return;
     eng::GameObject* playerTemplate = Config().PlayerTemplate.Get();
     if (!playerTemplate) {
-        eng::Log::Error("GameManager: the config has no PlayerTemplate; no player is created");
+        eng::Fail("GameManager", "the config has no PlayerTemplate", "no player is created");
         return;
     }
     Pool* pool = Pool::Instance();
     if (!pool) {
-        eng::Log::Error("GameManager: no Pool in the scene; no player is created");
+        eng::Fail("GameManager", "no Pool in the scene", "no player is created");
         return;
     }
     Player* player = pool->CreateObject<Player>(playerTemplate, &Transform());
     if (!player) {
-        eng::Log::Error("GameManager: PlayerTemplate '" + playerTemplate->Name() +
-                        "' has no Player component");
+        eng::Fail("GameManager", "PlayerTemplate '" + playerTemplate->Name() + "' has no Player component",
+                  "no player is created");
         return;
     }
     player->InitializationFinished();
@@ -49,17 +49,18 @@ void GameManager::CreatePlayer() {
 }
 
 void GameManager::ReturnPlayerToPool() {
-    Player* player = _player.Value();
+    const eng::Ref<Player> player = _player.Value();
     if (!player) return;
     _playerSubscriptions.Clear();
     _player.SetValue(nullptr);
     _playerRemoved.Publish(player);
-    player->ReturnToPool();
+    // A removed-stream subscriber may have returned or destroyed him already.
+    if (player) player->ReturnToPool();
 }
 
 void GameManager::MovePlayerToChunkStartPos() {
-    Player* player = _player.Value();
-    Chunk* chunk = _chunk.Value();
+    Player* player = _player.Value().Get();
+    Chunk* chunk = _chunk.Value().Get();
     if (!player || !chunk) return;
     eng::Transform& transform = player->Transform();
     transform.SetPosition(chunk->StartPositionWorld());
@@ -73,17 +74,17 @@ void GameManager::PlacePlayerForMainMenu() {
 }
 
 void GameManager::TurnPlayerForward() {
-    if (Player* player = _player.Value())
+    if (Player* player = _player.Value().Get())
         player->Transform().SetRotation(
             eng::Quaternion::LookRotation(eng::Vector3::Forward(), eng::Vector3::Up()));
 }
 
 void GameManager::GivePlayerInputControl() {
-    if (Player* player = _player.Value()) player->SetControlState(Player::ControlStates::Input);
+    if (Player* player = _player.Value().Get()) player->SetControlState(Player::ControlStates::Input);
 }
 
 eng::Vector3 GameManager::GetGameFocusPosition() {
-    if (Player* player = _player.Value()) _gameFocusPosition = player->Transform().Position();
+    if (Player* player = _player.Value().Get()) _gameFocusPosition = player->Transform().Position();
     return _gameFocusPosition;
 }
 

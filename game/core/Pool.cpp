@@ -14,7 +14,11 @@ eng::Transform& Pool::Root() {
 
 UniversalObjectPool* Pool::PoolFor(PoolableObject& prototype, eng::Transform* uiContainer) {
     auto it = _universalPools.find(&prototype);
-    if (it != _universalPools.end()) return it->second.get();
+    if (it != _universalPools.end()) {
+        if (it->second->Prototype() == &prototype) return it->second.get();
+        // The template this key named is gone and a new one took its address.
+        _universalPools.erase(it);
+    }
     eng::Transform* container = uiContainer;
     if (!container) {
         container = &eng::GameObject::Create(prototype.GameObject().Name(), &Root())->Transform();

@@ -38,6 +38,8 @@ private:
     UniversalObjectPool* PoolFor(PoolableObject& prototype, eng::Transform* uiContainer);
     eng::Transform& Root();
 
+    /// Keyed by template address; each pool holds its template by Ref, so a key whose template
+    /// died is recognised and replaced instead of renting the wrong template.
     std::map<const PoolableObject*, std::shared_ptr<UniversalObjectPool>> _universalPools;
     eng::Ref<eng::Transform> _universalPoolsRoot;
 };

@@ -1,8 +1,9 @@
 // Base of the game's managers: one live instance per type, found in the scene
 // on first use and cached. Once an instance has been destroyed the type is
 // shutting down and Instance() answers nullptr with a warning, so code that
-// runs during teardown must test for it. The state belongs to one engine (a
-// new engine — a test, a relaunch — starts fresh).
+// runs during teardown must test for it, until a new instance is created (the
+// next scene's). The state belongs to one engine (a new engine — a test, a
+// relaunch — starts fresh).
 #pragma once
 
 #include <cxxabi.h>
@@ -42,6 +43,9 @@ public:
     }
 
 protected:
+    /// A new instance ends a shutdown: the next scene brings its own managers, and they must be
+    /// found, not the answer left over from the scene that went away.
+    Singleton() { GetState().shuttingDown = false; }
     void OnDestroy() override { GetState().shuttingDown = true; }
 
 private:

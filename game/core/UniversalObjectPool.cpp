@@ -1,6 +1,7 @@
 #include "game/core/UniversalObjectPool.h"
 
 #include "engine/assets/Instantiate.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -10,8 +11,15 @@ UniversalObjectPool::UniversalObjectPool(PoolableObject& prototype, eng::Transfo
     : _prototype(&prototype), _container(&container) {}
 
 PoolableObject* UniversalObjectPool::CreateInstance() {
+    PoolableObject* prototype = _prototype.Get();
+    if (!prototype) {
+        const eng::Transform* container = _container.Get();
+        return eng::Recover<PoolableObject*>(
+            "Pool '" + (container ? container->GameObject().Name() : std::string()) + "'",
+            "its template has been destroyed", "no new instance is made", nullptr);
+    }
     eng::Transform* container = _container.Get();
-    PoolableObject* instance = eng::Instantiate(*_prototype, container);
+    PoolableObject* instance = eng::Instantiate(*prototype, container);
     if (!instance) return nullptr;
     // Made active so that its creation hooks run first; it is then parked like
     // any idle instance and rented through the same steps.

@@ -20,6 +20,8 @@ public:
 
     /// The oldest idle instance, or a new one; rented through the full hook order.
     PoolableObject* Rent();
+    /// The template this pool rents copies of; nullptr once it has been destroyed.
+    PoolableObject* Prototype() const { return _prototype.Get(); }
     eng::Transform* Container() const { return _container.Get(); }
     int IdleCount() const { return static_cast<int>(_idle.size()); }
 
@@ -27,7 +29,7 @@ private:
     PoolableObject* CreateInstance();
     void TakeBack(PoolableObject& instance);
 
-    PoolableObject* _prototype;
+    eng::Ref<PoolableObject> _prototype;
     eng::Ref<eng::Transform> _container;
     std::deque<eng::Ref<PoolableObject>> _idle;
 };

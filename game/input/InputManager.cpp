@@ -19,7 +19,7 @@ eng::Vector2 InputManager::Direction() {
         return joystick ? joystick->Direction() : eng::Vector2::Zero();
     }
     GameManager* manager = _gameManager.Get();
-    const Player* player = manager ? manager->CurrentPlayer().Value() : nullptr;
+    const Player* player = manager ? manager->CurrentPlayer().Value().Get() : nullptr;
     SplineDrawInput* draw = GetSplineDrawInput();
     if (!player || !draw) return eng::Vector2::Zero();
     return GetMovementDir(draw->Points(), player->Transform().Position());
@@ -41,7 +41,7 @@ eng::Vector2 InputManager::GetMovementDir(eng::ObservableList<eng::Vector3>& poi
 
 eng::Joystick* InputManager::GetCurrentJoystick() const {
     const JoystickSwitcher* switcher = _joystickSwitcher.Get();
-    return switcher ? switcher->Joystick().Value() : nullptr;
+    return switcher ? switcher->Joystick().Value().Get() : nullptr;
 }
 
 SplineDrawInput* InputManager::GetSplineDrawInput() {

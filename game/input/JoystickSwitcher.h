@@ -22,7 +22,7 @@ struct JoystickConfig {
 class JoystickSwitcher : public eng::Component {
 public:
     /// The active joystick, or nullptr when the kind shown has none.
-    const eng::ReadOnlyObservableValue<eng::Joystick*>& Joystick() const { return _joystick; }
+    const eng::ReadOnlyObservableValue<eng::Ref<eng::Joystick>>& Joystick() const { return _joystick; }
     /// Shows each config's root exactly when its type matches; the last matching config's joystick
     /// becomes the active one, none when nothing matches.
     void SetJoystickType(JoystickTypes type);
@@ -33,7 +33,7 @@ public:
 private:
     JoystickTypes _defaultType = JoystickTypes::None;
     std::vector<JoystickConfig> _joystickConfigs;
-    eng::ObservableValue<eng::Joystick*> _joystick{nullptr};
+    eng::ObservableValue<eng::Ref<eng::Joystick>> _joystick;
 };
 
 }  // namespace game

@@ -15,7 +15,7 @@ void SplineDrawPointer::OnCreate() {
     _drawInput.Reset(SplineDrawInput::Find());
     if (GameManager* manager = GameManager::Instance()) {
         manager->CurrentChunk()
-            .Subscribe([this](Chunk* const& chunk) {
+            .Subscribe([this](const eng::Ref<Chunk>& chunk) {
                 _chunkPos = chunk ? chunk->Transform().Position() : eng::Vector3::Zero();
                 Refresh();
             })

@@ -12,7 +12,7 @@ void WrongPathDrawer::OnCreate() {
     SplineDrawerBase::OnCreate();
     if (GameManager* manager = GameManager::Instance()) {
         manager->CurrentChunk()
-            .Subscribe([this](Chunk* const& chunk) {
+            .Subscribe([this](const eng::Ref<Chunk>& chunk) {
                 _chunkPos = chunk ? chunk->Transform().Position() : eng::Vector3::Zero();
                 Redraw();
             })

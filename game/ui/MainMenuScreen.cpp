@@ -9,6 +9,7 @@
 #include "game/core/GameManagerConfig.h"
 #include "game/core/GameModel.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SettingsPopup.h"
@@ -60,8 +61,10 @@ void MainMenuScreen::OnCreate() {
 
 void MainMenuScreen::OnSettingsPressed() {
     if (PopupManager* popups = _popupManager.Get()) popups->ShowPopup<SettingsPopup>();
-    // The button-click sound (the sound configuration's ButtonClick) is requested here once the
-    // sound manager is part of the game.
+    if (SoundManager* sound = SoundManager::Instance()) {
+        if (const SoundConfig* config = sound->GetConfig())
+            sound->PlaySound(config->GameClipNames.ButtonClick);
+    }
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->TrackClick(ScreenName(), "SettingsButton");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/combat/IGoalObject.h"
@@ -37,7 +38,7 @@ eng::Vector3 Chunk::StartPositionWorld() const {
 
 int Chunk::DocumentIndexOf(const LevelObjectBase* levelObject) const {
     for (const auto& [object, index] : _documentIndices) {
-        if (object == levelObject) return index;
+        if (object && object.Get() == levelObject) return index;
     }
     return -1;
 }
@@ -59,26 +60,27 @@ void Chunk::Construct(const ChunkData* chunkData, eng::GameObject* environmentTe
         StageStartDuration = chunkData->StageStartDur;
     } else {
         // The session must go on with a broken level: the player gets the bare environment.
-        eng::Log::Error(GameObject().Name() +
-                        ": no chunk data (the level document is missing or broken); the chunk is empty");
+        eng::Fail(GameObject().Name(), "no chunk data (the level document is missing or broken)",
+                  "the chunk is empty");
     }
     if (!_pool) _pool.Reset(Pool::Instance());
     if (!_pool) {
-        eng::Log::Error(GameObject().Name() + ": no Pool in the scene; nothing is placed");
+        eng::Fail(GameObject().Name(), "no Pool in the scene", "nothing is placed");
         return;
     }
     if (chunkData) PlaceLevelObjects(*chunkData, catalogue);
     PlaceEnvironment(environmentTemplate);
     // Spawners put enemies on the navigation mesh, so it must exist before they start.
     BuildNavMesh();
-    const std::vector<IChunkSpawner*> spawners = _enemySpawners;
-    for (IChunkSpawner* spawner : spawners)
-        spawner->StartSpawn();
+    const std::vector<eng::Ref<IChunkSpawner>> spawners = _enemySpawners;
+    for (const eng::Ref<IChunkSpawner>& spawner : spawners) {
+        if (spawner) spawner->StartSpawn();
+    }
 }
 
 void Chunk::PlaceLevelObjects(const ChunkData& chunkData, LevelObjectsConfig* catalogue) {
     if (!catalogue && !chunkData.LevelObjects.empty()) {
-        eng::Log::Error(GameObject().Name() + ": no level objects catalogue; nothing is placed");
+        eng::Fail(GameObject().Name(), "no level objects catalogue", "nothing is placed");
         return;
     }
     const eng::Vector3 origin = Transform().Position();
@@ -109,8 +111,9 @@ void Chunk::PlaceEnvironment(eng::GameObject* environmentTemplate) {
     if (!environmentTemplate) return;
     auto* environment = _pool->CreateObject<LevelObjectBase>(environmentTemplate, &Transform());
     if (!environment) {
-        eng::Log::Error(GameObject().Name() + ": the environment '" + environmentTemplate->Name() +
-                        "' has no level object on its root; the chunk has no scenery");
+        eng::Fail(GameObject().Name(),
+                  "the environment '" + environmentTemplate->Name() + "' has no level object on its root",
+                  "the chunk has no scenery");
         return;
     }
     _environment.SetValue(environment);
@@ -125,9 +128,8 @@ void Chunk::BuildNavMesh() {
         builder = engine->ActiveScene().FindObjectOfType<GameLocalNavMeshBuilder>();
     }
     if (!builder) {
-        eng::Log::Warning(GameObject().Name() +
-                          ": no navigation mesh builder in the scene; the chunk has no "
-                          "navigation mesh");
+        eng::Warn(GameObject().Name(), "no navigation mesh builder in the scene",
+                  "the chunk has no navigation mesh");
         return;
     }
     builder->BuildNowFor(*this);
@@ -148,10 +150,10 @@ void Chunk::RegisterLevelObject(LevelObjectBase& levelObject) {
             .AddTo(_compositeDisposable);
     }
     if (auto* breakable = dynamic_cast<BreakableLevelObject*>(&levelObject))
-        _aliveDamageReceivers.Add(breakable);
-    if (auto* finish = dynamic_cast<FinishPoint*>(&levelObject)) _finishPoint = finish;
-    if (auto* camera = dynamic_cast<CameraPoint*>(&levelObject)) _cameraPoint = camera;
-    _levelObjects.Add(&levelObject);
+        _aliveDamageReceivers.Add(eng::Ref<IDamageReceiver>(breakable));
+    if (auto* finish = dynamic_cast<FinishPoint*>(&levelObject)) _finishPoint.Reset(finish);
+    if (auto* camera = dynamic_cast<CameraPoint*>(&levelObject)) _cameraPoint.Reset(camera);
+    _levelObjects.Add(eng::Ref<LevelObjectBase>(&levelObject));
     // An object that goes back to its pool before the clean-up (a pickup's life time) is forgotten,
     // so the clean-up never takes it from its next owner.
     LevelObjectBase* placed = &levelObject;
@@ -161,18 +163,21 @@ void Chunk::RegisterLevelObject(LevelObjectBase& levelObject) {
 }
 
 void Chunk::Forget(LevelObjectBase& levelObject) {
-    if (_levelObjects.Contains(&levelObject)) _levelObjects.Remove(&levelObject);
-    if (auto* receiver = dynamic_cast<IDamageReceiver*>(&levelObject);
-        receiver && _aliveDamageReceivers.Contains(receiver))
-        _aliveDamageReceivers.Remove(receiver);
-    std::erase_if(_documentIndices, [&levelObject](const auto& item) { return item.first == &levelObject; });
-    if (_finishPoint == &levelObject) _finishPoint = nullptr;
-    if (_cameraPoint == &levelObject) _cameraPoint = nullptr;
+    const eng::Ref<LevelObjectBase> placed(&levelObject);
+    if (_levelObjects.Contains(placed)) _levelObjects.Remove(placed);
+    if (auto* receiver = dynamic_cast<IDamageReceiver*>(&levelObject)) {
+        const eng::Ref<IDamageReceiver> asReceiver(receiver);
+        if (_aliveDamageReceivers.Contains(asReceiver)) _aliveDamageReceivers.Remove(asReceiver);
+    }
+    std::erase_if(_documentIndices,
+                  [&levelObject](const auto& item) { return item.first.Get() == &levelObject; });
+    if (_finishPoint.Get() == &levelObject) _finishPoint.Reset();
+    if (_cameraPoint.Get() == &levelObject) _cameraPoint.Reset();
 }
 
 void Chunk::RegisterSpawner(IChunkSpawner& spawner) {
     _enemiesCount += 1;
-    _enemySpawners.push_back(&spawner);
+    _enemySpawners.emplace_back(&spawner);
     _spawnersCount += 1;
     spawner.SpawnedEnemies()
         .ObserveAdd([this](int, EnemyBase* const& enemy) {
@@ -212,14 +217,18 @@ void Chunk::Cleanup() {
     _spawnerCompositeDisposable.Clear();
     _compositeDisposable.Clear();
     _enemySpawners.clear();
-    const std::vector<LevelObjectBase*> snapshot = _levelObjects.Items();
-    for (LevelObjectBase* levelObject : snapshot) {
+    _finishPoint.Reset();
+    _cameraPoint.Reset();
+    const std::vector<eng::Ref<LevelObjectBase>> snapshot = _levelObjects.Items();
+    for (const eng::Ref<LevelObjectBase>& levelObject : snapshot) {
+        // One destroyed since it was placed has nothing left to return.
+        if (!levelObject) continue;
         _levelObjects.Remove(levelObject);
         levelObject->ReturnToPool();
     }
     _levelObjects.Clear();
     _documentIndices.clear();
-    if (LevelObjectBase* environment = _environment.Value()) {
+    if (LevelObjectBase* environment = _environment.Value().Get()) {
         _environment.SetValue(nullptr);
         environment->ReturnToPool();
     }

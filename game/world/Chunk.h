@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/rx/EventStream.h"
@@ -48,17 +49,21 @@ public:
     /// Announces that the player has entered the chunk (start of play, a check point).
     void PlayerEntering();
 
-    const eng::ObservableList<LevelObjectBase*>& LevelObjects() const { return _levelObjects; }
-    const std::vector<IChunkSpawner*>& EnemySpawners() const { return _enemySpawners; }
+    const eng::ObservableList<eng::Ref<LevelObjectBase>>& LevelObjects() const { return _levelObjects; }
+    const std::vector<eng::Ref<IChunkSpawner>>& EnemySpawners() const { return _enemySpawners; }
+    /// Raw pointers, safe because a spawner removes an enemy from its list (and so from this
+    /// one) when the enemy dies or leaves play, before it goes back to its pool.
     const eng::ObservableList<EnemyBase*>& AliveEnemies() const { return _aliveEnemies; }
-    const eng::ObservableList<IDamageReceiver*>& AliveDamageReceivers() const {
+    const eng::ObservableList<eng::Ref<IDamageReceiver>>& AliveDamageReceivers() const {
         return _aliveDamageReceivers;
     }
-    const eng::ReadOnlyObservableValue<LevelObjectBase*>& EnvironmentObject() const { return _environment; }
-    /// The last registered finish point (nullptr when none).
-    FinishPoint* GetFinishPoint() const { return _finishPoint; }
-    /// The last registered camera point (nullptr when none).
-    CameraPoint* GetCameraPoint() const { return _cameraPoint; }
+    const eng::ReadOnlyObservableValue<eng::Ref<LevelObjectBase>>& EnvironmentObject() const {
+        return _environment;
+    }
+    /// The last registered finish point (nullptr when none or after Cleanup).
+    FinishPoint* GetFinishPoint() const { return _finishPoint.Get(); }
+    /// The last registered camera point (nullptr when none or after Cleanup).
+    CameraPoint* GetCameraPoint() const { return _cameraPoint.Get(); }
     /// The document index an object was placed from; -1 for an object not placed from the document.
     int DocumentIndexOf(const LevelObjectBase* levelObject) const;
 
@@ -102,14 +107,14 @@ private:
     eng::SubscriptionGroup _compositeDisposable;         // goal objects
     eng::SubscriptionGroup _spawnerCompositeDisposable;  // enemy spawners
     eng::SubscriptionGroup _returnSubscriptions;         // placed objects going back to their pool
-    eng::ObservableList<LevelObjectBase*> _levelObjects;
-    std::vector<IChunkSpawner*> _enemySpawners;
+    eng::ObservableList<eng::Ref<LevelObjectBase>> _levelObjects;
+    std::vector<eng::Ref<IChunkSpawner>> _enemySpawners;
     eng::ObservableList<EnemyBase*> _aliveEnemies;
-    eng::ObservableList<IDamageReceiver*> _aliveDamageReceivers;
-    eng::ObservableValue<LevelObjectBase*> _environment{nullptr};
-    FinishPoint* _finishPoint = nullptr;
-    CameraPoint* _cameraPoint = nullptr;
-    std::vector<std::pair<const LevelObjectBase*, int>> _documentIndices;
+    eng::ObservableList<eng::Ref<IDamageReceiver>> _aliveDamageReceivers;
+    eng::ObservableValue<eng::Ref<LevelObjectBase>> _environment;
+    eng::Ref<FinishPoint> _finishPoint;
+    eng::Ref<CameraPoint> _cameraPoint;
+    std::vector<std::pair<eng::Ref<LevelObjectBase>, int>> _documentIndices;
     eng::EventStream<> _onPlayerEntering;
     eng::ObservableValue<bool> _enemiesSpawnIsComplete{false};
     eng::ObservableValue<bool> _goalsIsComplete{false};

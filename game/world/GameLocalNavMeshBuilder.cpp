@@ -29,7 +29,9 @@ void GameLocalNavMeshBuilder::BuildNowFor(Chunk& chunk) {
 void GameLocalNavMeshBuilder::OnCreate() {
     _gameManager.Reset(GameManager::Instance());
     if (GameManager* manager = _gameManager.Get()) {
-        eng::AddTo(manager->CurrentChunk().Subscribe([this](Chunk* const& chunk) { Follow(chunk); }), *this);
+        eng::AddTo(
+            manager->CurrentChunk().Subscribe([this](const eng::Ref<Chunk>& chunk) { Follow(chunk.Get()); }),
+            *this);
     }
 }
 

@@ -15,7 +15,9 @@ class IChunkSpawner {
 public:
     virtual ~IChunkSpawner() = default;
 
-    /// Enemies this spawner put in play and that have not been removed, in spawn order.
+    /// Enemies this spawner put in play and that have not been removed, in spawn order. A spawner
+    /// removes an enemy when it dies or leaves play, before the enemy goes back to its pool, so the
+    /// pointers here (and in the chunk's alive list built from them) are always live enemies.
     virtual const eng::ObservableList<EnemyBase*>& SpawnedEnemies() const = 0;
     /// True once the spawner has spawned everything it will spawn in this chunk.
     virtual const eng::ReadOnlyObservableValue<bool>& IsSpawnCompleted() const = 0;

@@ -55,6 +55,8 @@ private:
     std::vector<EnemyConfigItem> _enemies;
 
     bool _built = false;
+    // The maps point at the templates the items' AssetRefs hold. Assets live as long as the asset
+    // database, and Clear() empties the maps together with the items, so they never outlive them.
     std::map<std::string, LevelObjectBase*> _levelObjectsGuidDb;
     std::map<std::string, LevelObjectBase*> _levelObjectsNameDb;
     std::map<std::string, eng::GameObject*> _enemiesNameDb;

@@ -31,8 +31,8 @@ ChunkData Document(const std::vector<std::string>& entries) {
 template <class T>
 std::vector<T*> All(Chunk& chunk) {
     std::vector<T*> found;
-    for (LevelObjectBase* object : chunk.LevelObjects().Items()) {
-        if (auto* typed = dynamic_cast<T*>(object)) found.push_back(typed);
+    for (const eng::Ref<LevelObjectBase>& object : chunk.LevelObjects().Items()) {
+        if (auto* typed = dynamic_cast<T*>(object.Get())) found.push_back(typed);
     }
     return found;
 }

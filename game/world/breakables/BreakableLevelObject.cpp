@@ -9,9 +9,9 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "game/actors/Actor.h"
-#include "game/actors/HapticFeedback.h"
 #include "game/actors/Stats.h"
 #include "game/combat/ILevelObjectBreaker.h"
+#include "game/services/VibrationsManager.h"
 #include "game/world/ColliderLookup.h"
 
 namespace game {
@@ -51,7 +51,7 @@ void BreakableLevelObject::OnCreate() {
     LevelObjectBase::OnCreate();
     _isBroken
         .Subscribe([this](const bool& broken) {
-            if (broken) HapticFeedback::Trigger(_onBreakHapticType);
+            if (broken) VibrationsManager::TriggerOnScene(_onBreakHapticType);
             if (eng::Collider* collider = _collider.Get()) collider->SetEnabled(!broken);
             if (eng::NavMeshObstacle* obstacle = _navMeshObstacle.Get()) obstacle->SetEnabled(!broken);
         })

@@ -8,11 +8,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rx/Scheduler.h"
-#include "game/actors/HapticFeedback.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameModel.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/VibrationsManager.h"
 #include "game/world/PlayerCheck.h"
 #include "game/world/visuals/WorldFx.h"
 
@@ -140,7 +140,7 @@ void PickUp::Collect() {
         if (analytics && model)
             analytics->TrackSoftIncome(_amount, model->GetIntParam(GameParams::SoftCount).Value(), "PickUp");
     }
-    HapticFeedback::Trigger(_hapticTypes);
+    VibrationsManager::TriggerOnScene(_hapticTypes);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/core/GameModel.h"
 #include "game/core/Pool.h"
+#include "game/services/VibrationsManager.h"
 #include "game/world/FinishPoint.h"
 
 namespace game::testing {
@@ -40,6 +41,7 @@ void DrawFixture::SetUp() {
     eng::Prefs::Open(_prefsPath);
 
     eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
+    eng::GameObject::Create("Vibrations")->AddComponent<VibrationsManager>();
     eng::GameObject::Create("Pool")->AddComponent<Pool>();
 
     eng::GameObject* cameraObject = eng::GameObject::Create("MainCamera");

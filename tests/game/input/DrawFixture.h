@@ -51,7 +51,7 @@ protected:
         for (int i = 0; i < frames; ++i)
             engine.StepFrame(dt);
     }
-    Player* CurrentPlayer() const { return manager->CurrentPlayer().Value(); }
+    Player* CurrentPlayer() const { return manager->CurrentPlayer().Value().Get(); }
 
     eng::Engine engine;
     /// The engine's database over the game's assets.

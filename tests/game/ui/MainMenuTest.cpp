@@ -2,13 +2,18 @@
 // state, the main screen's buttons, the guns switch and the way back to Main from a menu popup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "UiSceneFixture.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "game/core/BeaconGameConfig.h"
+#include "game/services/SoundConfig.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/PopupManager.h"
@@ -146,6 +151,28 @@ TEST_F(MainMenuTest, SettingsButtonOpensTheSettingsPopupAndReportsIt) {
     Tap(*MenuButton("PlayButton"));  // under the popup's backdrop
     Step(20);
     EXPECT_EQ(manager->GameState().Value(), GameStates::MainMenu);
+}
+
+TEST_F(MainMenuTest, SettingsButtonClicksThroughTheSoundManager) {
+    BuildSessionWithUi();
+    const SoundConfig* config = assets->Get<SoundConfig>("configs/SoundConfig");
+    ASSERT_NE(config, nullptr);
+    auto* sound = eng::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    SetField(*sound, "Config",
+             eng::AssetRef<SoundConfig>("configs/SoundConfig", const_cast<SoundConfig*>(config)));
+    ASSERT_NE(sound->GetAudioClip(config->GameClipNames.ButtonClick), nullptr);
+    ASSERT_TRUE(RunUntil(GameStates::MainMenu));
+    Step();
+    eng::AudioSystem& audio = Engine().GetSystem<eng::AudioSystem>();
+    audio.StopAll();
+    Tap(*MenuButton("SettingsButton"));
+    EXPECT_EQ(audio.ActiveVoiceCount(), 1);
+    std::vector<float> out(2048 * eng::AudioSystem::kChannels);
+    audio.MixInto(out.data(), 2048);
+    float peak = 0;
+    for (const float s : out)
+        peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.05f) << "the click is heard";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -24,6 +26,7 @@ std::string RecordingAnalytics::Event::Param(const std::string& key) const {
 
 void UiSceneTest::SetUp() {
     eng::RegisterAssetTypes();
+    eng::RegisterAudioTypes();
     eng::RegisterRenderTypes();
     eng::RegisterTweenTypes();
     eng::RegisterUiTypes();
@@ -42,6 +45,7 @@ void UiSceneTest::SetUp() {
     eng::Services::SetAnalytics(std::move(recording));
     assets = &_engine->GetSystem<eng::AssetDatabase>();
     assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
+    eng::RegisterSoundKind(*assets);
     eng::Input::System()->SetVirtualScreen({540, 960});
 }
 

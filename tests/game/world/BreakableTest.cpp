@@ -57,9 +57,9 @@ TEST_F(BreakableTest, AChainOfBlastsHitsEachReceiverOnceAndTheCrateDropsOnce) {
     Barrel* a = Placed<Barrel>(0);
     Barrel* b = Placed<Barrel>(1);
     BreakableLevelObject* crate = nullptr;
-    for (LevelObjectBase* object : chunk->LevelObjects().Items()) {
+    for (const eng::Ref<LevelObjectBase>& object : chunk->LevelObjects().Items()) {
         if (object->GameObject().Name().find("Crate") != std::string::npos)
-            crate = dynamic_cast<BreakableLevelObject*>(object);
+            crate = dynamic_cast<BreakableLevelObject*>(object.Get());
     }
     ASSERT_TRUE(a && b && crate);
     eng::SubscriptionGroup group;
@@ -90,8 +90,8 @@ TEST_F(BreakableTest, AWallBetweenBarrelAndCrateKeepsTheCrateWhole) {
     BuildProps({PropEntry("barrel", 0, 0), PropEntry("wall2", 1.2f, 0), PropEntry("crate", 2.4f, 0)});
     Barrel* barrel = Placed<Barrel>();
     BreakableLevelObject* crate = nullptr;
-    for (LevelObjectBase* object : chunk->LevelObjects().Items()) {
-        if (auto* b = dynamic_cast<BreakableLevelObject*>(object); b && b != barrel) crate = b;
+    for (const eng::Ref<LevelObjectBase>& object : chunk->LevelObjects().Items()) {
+        if (auto* b = dynamic_cast<BreakableLevelObject*>(object.Get()); b && b != barrel) crate = b;
     }
     ASSERT_TRUE(barrel && crate);
     // The wall stands across the line from the barrel to the crate.

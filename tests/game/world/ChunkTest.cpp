@@ -109,8 +109,8 @@ TEST_F(ChunkTest, KillCompletesOnlyWhenEverySpawnerIsDoneAndTheLastEnemyIsRemove
     const ChunkData data = Read(
         Document(kKill, {Entry("spawner", -3, 0, 1), Entry("spawner", 3, 0, 1), Entry("finishpoint", 0, 9)}));
     Chunk* chunk = Build(&data, &CatalogueWithSpawner(), White0());
-    auto* a = dynamic_cast<TestSpawner*>(chunk->EnemySpawners()[0]);
-    auto* b = dynamic_cast<TestSpawner*>(chunk->EnemySpawners()[1]);
+    auto* a = dynamic_cast<TestSpawner*>(chunk->EnemySpawners()[0].Get());
+    auto* b = dynamic_cast<TestSpawner*>(chunk->EnemySpawners()[1].Get());
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->starts, 1);
     EXPECT_EQ(b->starts, 1);
@@ -136,8 +136,8 @@ TEST_F(ChunkTest, KillCompletesOnlyWhenEverySpawnerIsDoneAndTheLastEnemyIsRemove
 TEST_F(ChunkTest, KillCompletesWhenTheLastSpawnerFinishesAfterTheLastEnemyLeft) {
     const ChunkData data = Read(Document(kKill, {Entry("spawner", -3, 0, 1), Entry("spawner", 3, 0, 1)}));
     Chunk* chunk = Build(&data, &CatalogueWithSpawner(), White0());
-    auto* a = dynamic_cast<TestSpawner*>(chunk->EnemySpawners()[0]);
-    auto* b = dynamic_cast<TestSpawner*>(chunk->EnemySpawners()[1]);
+    auto* a = dynamic_cast<TestSpawner*>(chunk->EnemySpawners()[0].Get());
+    auto* b = dynamic_cast<TestSpawner*>(chunk->EnemySpawners()[1].Get());
     a->enemies.Add(FakeEnemy(0));
     a->completed.SetValue(true);
     a->enemies.Remove(FakeEnemy(0));
@@ -226,7 +226,7 @@ TEST_F(ChunkTest, AnUnknownIdIsLoggedAndTheEntriesAfterItKeepTheirIndices) {
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "Failed to create levelObject Chunk/nope: nope !"), 1);
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 2);
     ASSERT_EQ(chunk->LevelObjects().Count(), 2);
-    EXPECT_EQ(chunk->DocumentIndexOf(chunk->LevelObjects()[0]), 0);
+    EXPECT_EQ(chunk->DocumentIndexOf(chunk->LevelObjects()[0].Get()), 0);
     EXPECT_EQ(chunk->DocumentIndexOf(chunk->GetFinishPoint()), 2);
 }
 
@@ -242,7 +242,7 @@ TEST_F(ChunkTest, ObjectsNamedByTheirCatalogueNameWhenTheDocumentSaysSo) {
 TEST_F(ChunkTest, TheNavigationMeshIsBuiltAroundTheObjectsBeforeSpawnersStart) {
     const ChunkData data = Read(Document(kKill, {Entry("wall8", 0, 0), Entry("spawner", 0, -5, 1)}));
     Chunk* chunk = Build(&data, &CatalogueWithSpawner(), White0());
-    auto* spawner = dynamic_cast<TestSpawner*>(chunk->EnemySpawners()[0]);
+    auto* spawner = dynamic_cast<TestSpawner*>(chunk->EnemySpawners()[0].Get());
     EXPECT_TRUE(spawner->navMeshUnderAtStart);
     eng::NavMeshHit hit;
     EXPECT_FALSE(eng::NavMesh::SamplePosition({0, 0, 0}, hit, 0.2f));  // carved out by the wall
@@ -271,15 +271,21 @@ TEST_F(ChunkTest, CleanupLeavesNoActiveObjectAndARebuiltChunkStartsFresh) {
     MakePlayer({0, 0, 9});
     Step(45);
     ASSERT_TRUE(first->GoalsIsComplete().Value());
-    std::vector<LevelObjectBase*> placed = first->LevelObjects().Items();
-    LevelObjectBase* environment = first->EnvironmentObject().Value();
-    placed.push_back(environment);
+    std::vector<eng::Ref<LevelObjectBase>> placed = first->LevelObjects().Items();
+    LevelObjectBase* environment = first->EnvironmentObject().Value().Get();
+    placed.emplace_back(environment);
+    ASSERT_NE(first->GetFinishPoint(), nullptr);
 
     first->Cleanup();
+    // The finish stays alive in its pool, so only Cleanup can make the chunk forget it.
+    EXPECT_EQ(first->GetFinishPoint(), nullptr);
+    EXPECT_EQ(first->GetCameraPoint(), nullptr);
     eng::Destroy(&first->GameObject());
     EXPECT_EQ(first->LevelObjects().Count(), 0);
     EXPECT_EQ(first->EnvironmentObject().Value(), nullptr);
-    for (LevelObjectBase* object : placed) {
+    for (const eng::Ref<LevelObjectBase>& ref : placed) {
+        LevelObjectBase* object = ref.Get();
+        ASSERT_NE(object, nullptr);
         EXPECT_FALSE(object->GameObject().ActiveInHierarchy()) << object->GameObject().Name();
         EXPECT_TRUE(object->IsIdleInPool()) << object->GameObject().Name();
         EXPECT_FALSE(object->IsDestroyed()) << object->GameObject().Name();
@@ -290,7 +296,7 @@ TEST_F(ChunkTest, CleanupLeavesNoActiveObjectAndARebuiltChunkStartsFresh) {
     Chunk* second = Build(&data, Catalogue(), White0());
     FinishPoint* finish = second->GetFinishPoint();
     ASSERT_NE(finish, nullptr);
-    EXPECT_EQ(finish, placed[1]);  // the same pooled instance, reset
+    EXPECT_EQ(finish, placed[1].Get());  // the same pooled instance, reset
     EXPECT_FALSE(finish->IsComplete().Value());
     EXPECT_TRUE(finish->IsOpened());
     EXPECT_EQ(second->GoalsLeft().Value(), 1);

@@ -79,13 +79,13 @@ TEST_F(PickUpTest, APickupReturnedEarlyLeavesItsChunkAndIsNotTakenFromItsNextOwn
     PickUp* coin = Placed<PickUp>();
     ASSERT_NE(coin, nullptr);
     coin->Kill();  // what its life timer does
-    EXPECT_FALSE(first->LevelObjects().Contains(coin));
+    EXPECT_FALSE(first->LevelObjects().Contains(eng::Ref<LevelObjectBase>(coin)));
     BuildProps({PropEntry("coin", 2, 0, 0.3f)});
     Chunk* second = chunk;
     ASSERT_EQ(Placed<PickUp>(), coin) << "the pool hands the coin to the next chunk";
     first->Cleanup();
     EXPECT_FALSE(coin->IsIdleInPool()) << "the first chunk's clean-up left the coin with its new owner";
-    EXPECT_TRUE(second->LevelObjects().Contains(coin));
+    EXPECT_TRUE(second->LevelObjects().Contains(eng::Ref<LevelObjectBase>(coin)));
 }
 
 TEST_F(PickUpTest, LootBrokenAtIndexSevenInOneLevelLeavesIndexSevenInAnother) {
@@ -104,7 +104,7 @@ TEST_F(PickUpTest, LootBrokenAtIndexSevenInOneLevelLeavesIndexSevenInAnother) {
 
     BuildProps(entries, 6, 3);
     EXPECT_EQ(Placed<LootDropLevelObject>(), nullptr) << "the same level leaves it out";
-    EXPECT_EQ(chunk->DocumentIndexOf(chunk->LevelObjects()[6]), 6)
+    EXPECT_EQ(chunk->DocumentIndexOf(chunk->LevelObjects()[6].Get()), 6)
         << "the entries before it keep their numbers";
     chunk->Cleanup();
     eng::Destroy(&chunk->GameObject());

@@ -29,8 +29,8 @@ protected:
     template <class T>
     T* Placed(int n = 0) {
         if (!chunk) return nullptr;
-        for (LevelObjectBase* object : chunk->LevelObjects().Items()) {
-            if (auto* typed = dynamic_cast<T*>(object); typed && n-- == 0) return typed;
+        for (const eng::Ref<LevelObjectBase>& object : chunk->LevelObjects().Items()) {
+            if (auto* typed = dynamic_cast<T*>(object.Get()); typed && n-- == 0) return typed;
         }
         return nullptr;
     }

@@ -50,7 +50,7 @@ protected:
         Step(1);  // the first frame enters MainMenu, which builds the chunk
         ASSERT_EQ(manager->GameState().Value(), GameStates::MainMenu);
     }
-    Chunk* Current() const { return manager->CurrentChunk().Value(); }
+    Chunk* Current() const { return manager->CurrentChunk().Value().Get(); }
     void RemovePrefs() {
         for (const char* suffix : {"", "-wal", "-shm"})
             std::filesystem::remove(_prefs.string() + suffix);
@@ -72,7 +72,7 @@ TEST_F(SessionChunkTest, TheMainMenuBuildsTheChunkOfTheCurrentProgressUnderTheMa
     EXPECT_EQ(chunk->GoalType(), GoalTypes::Tutorial);
     EXPECT_NE(chunk->GetFinishPoint(), nullptr);
     // With a soldier the focus follows him; without one it is the chunk's position.
-    Player* player = manager->CurrentPlayer().Value();
+    Player* player = manager->CurrentPlayer().Value().Get();
     EXPECT_EQ(manager->GetGameFocusPosition(),
               player ? player->Transform().Position() : eng::Vector3::Zero());
     EXPECT_EQ(manager->ChunkRelative({1, 0, 2}), eng::Vector3(1, 0, 2));

@@ -59,9 +59,9 @@ TEST_F(TrapTest, TheDamagerRepeatTable) {
                       {"_damageAmount", 1}};
         damager->Reflect(set);
         BreakableLevelObject* victim = nullptr;
-        for (LevelObjectBase* object : chunk->LevelObjects().Items()) {
+        for (const eng::Ref<LevelObjectBase>& object : chunk->LevelObjects().Items()) {
             if (object->GameObject().Name().find("Sandbags") != std::string::npos)
-                victim = dynamic_cast<BreakableLevelObject*>(object);
+                victim = dynamic_cast<BreakableLevelObject*>(object.Get());
         }
         ASSERT_NE(victim, nullptr);
         victim->GameObject().AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
