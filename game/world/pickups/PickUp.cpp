@@ -22,6 +22,7 @@ void PickUp::Reflect(eng::Fields& f) {
     f("_visualRoot", _visualRoot);
     f("_currencyType", _currencyType);
     f("_pickUpFx", _pickUpFx);
+    f("_pickUpSound", _pickUpSound);
     f("_amount", _amount);
     f("_lifeTime", _lifeTime);
     f("_movePointsToUi", _movePointsToUi);
@@ -130,6 +131,7 @@ void PickUp::TriggerEnter(eng::Collider& other) {
 void PickUp::Collect() {
     _isCollected.SetValue(true);
     WorldFx::Play(_pickUpFx.Get(), Transform().Position());
+    WorldFx::PlaySound(_pickUpSound);
     if (GameManager* manager = _gameManager.Get())
         manager->CollectCurrency(_amount, Transform().Position(), _currencyType, _movePointsToUi);
     _onCollected.Publish();

@@ -6,6 +6,8 @@
 // returns it to its pool.
 #pragma once
 
+#include <string>
+
 #include "engine/core/AssetRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -56,6 +58,7 @@ private:
     eng::Ref<eng::GameObject> _visualRoot;
     CurrencyType _currencyType = CurrencyType::Soft;
     eng::AssetRef<eng::GameObject> _pickUpFx;
+    std::string _pickUpSound;  ///< Clip played on collection; empty for none.
     int _amount = 50;
     float _lifeTime = -1;  ///< Seconds until it goes back to its pool; <= 0 never.
     bool _movePointsToUi = true;

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/world/ColliderLookup.h"
 #include "game/world/doors/Door.h"
+#include "game/world/visuals/WorldFx.h"
 
 namespace game {
 namespace {
@@ -33,6 +34,7 @@ void PhysicalDoorVisualVariant::Reflect(eng::Fields& f) {
     f("_doorTorqueMultiplier", _doorTorqueMultiplier);
     f("_enemyPushMultiplier", _enemyPushMultiplier);
     f("_enemyDamage", _enemyDamage);
+    f("_burstSound", _burstSound);
     _hide.ReflectAsOwnerFields(f);
 }
 
@@ -56,6 +58,7 @@ void PhysicalDoorVisualVariant::Init(LevelObjectBase* levelObjectOwner) {
 
 void PhysicalDoorVisualVariant::Burst() {
     if (eng::GameObject* obstacle = _obstacle.Get()) obstacle->SetActive(false);
+    WorldFx::PlaySound(_burstSound);
     AffectTargets();
     PushDoor();
 }

@@ -4,6 +4,8 @@
 // pool it is whole again.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/rx/SubscriptionGroup.h"
@@ -40,6 +42,7 @@ private:
     float _doorTorqueMultiplier = 2;
     float _enemyPushMultiplier = 2;  ///< Push force on receivers behind the door.
     int _enemyDamage = 5;            ///< Damage to receivers behind the door.
+    std::string _burstSound;         ///< Clip played when it bursts; empty for none.
     PartsHideSettings _hide;
     eng::Ref<Door> _door;
     ScatteredParts _parts;

@@ -10,6 +10,7 @@ namespace game {
 
 void VisualVariantDestructible::Reflect(eng::Fields& f) {
     f("_explosionFx", _explosionFx);
+    f("_breakSound", _breakSound);
     f("_normalRoot", _normalRoot);
     f("_brokenRoot", _brokenRoot);
 }
@@ -28,7 +29,9 @@ void VisualVariantDestructible::Init(LevelObjectBase* levelObjectOwner) {
             if (eng::GameObject* normal = _normalRoot.Get()) normal->SetActive(!broken);
             if (eng::GameObject* brokenRoot = _brokenRoot.Get()) brokenRoot->SetActive(broken);
             BreakableLevelObject* owner = Breakable();
-            if (broken && owner) WorldFx::Play(_explosionFx.Get(), owner->Transform().Position());
+            if (!broken || !owner) return;
+            WorldFx::Play(_explosionFx.Get(), owner->Transform().Position());
+            WorldFx::PlaySound(_breakSound);
         })
         .AddTo(_levelObjectCompositeDisposable);
     breakable->OnPushAsObservable()

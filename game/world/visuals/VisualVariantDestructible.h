@@ -3,6 +3,8 @@
 // the owner republished for the loose parts.
 #pragma once
 
+#include <string>
+
 #include "engine/core/AssetRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/rx/EventStream.h"
@@ -33,6 +35,7 @@ public:
 
 private:
     eng::AssetRef<eng::GameObject> _explosionFx;  ///< Effect template played where it breaks; may be empty.
+    std::string _breakSound;                      ///< Clip played when it breaks; empty for none.
     eng::Ref<eng::GameObject> _normalRoot;
     eng::Ref<eng::GameObject> _brokenRoot;
     eng::EventStream<> _afterRentFromPool;

@@ -4,6 +4,7 @@
 #include "engine/core/Failure.h"
 #include "engine/math/Quaternion.h"
 #include "game/core/DestroyByTimer.h"
+#include "game/services/SoundManager.h"
 
 namespace game {
 
@@ -17,6 +18,11 @@ eng::GameObject* WorldFx::Play(eng::GameObject* fxTemplate, const eng::Vector3& 
         copy->AddComponent<DestroyByTimer>();
     }
     return copy;
+}
+
+void WorldFx::PlaySound(const std::string& clipName) {
+    if (clipName.empty()) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(clipName);
 }
 
 }  // namespace game
