@@ -31,6 +31,7 @@
 #include "game/world/traps/Mine.h"
 #include "game/world/traps/Trap.h"
 #include "game/world/traps/TrapDamager.h"
+#include "game/world/visuals/ColorProgressPercentIndicator.h"
 #include "game/world/visuals/EnvironmentTypes.h"
 #include "game/world/visuals/PhysicalDoorVisualVariant.h"
 #include "game/world/visuals/ScaleProgressPercentIndicator.h"
@@ -82,6 +83,7 @@ void RegisterLevelObjectKinds() {
     TypeRegistry::Component<VisualPresetLoader>("VisualPresetLoader");
     TypeRegistry::Component<ScaleProgressPercentIndicator>("ScaleProgressPercentIndicator");
     TypeRegistry::Component<VisualSwitchPercentIndicator>("VisualSwitchPercentIndicator");
+    TypeRegistry::Component<ColorProgressPercentIndicator>("ColorProgressPercentIndicator");
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include "PropsFixture.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/actors/Player.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/world/breakables/BreakableLevelObject.h"
 #include "game/world/pickups/LootDropLevelObject.h"
 #include "game/world/pickups/PickUp.h"
@@ -36,15 +38,22 @@ TEST_F(PickUpTest, TwoContactsInOneFramePayOnce) {
     EXPECT_TRUE(coin->IsCollected().Value());
 }
 
-TEST_F(PickUpTest, AKeyGoesToTheKeysAndLeavesTheSoftCurrencyAlone) {
+TEST_F(PickUpTest, AKeyGoesToTheKeysAndIsNotReportedAsSoftIncomeWhileACoinIs) {
+    eng::GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
     StartSession();
-    BuildProps({PropEntry("key", 0, 0, 0.3f)});
-    PickUp* key = Placed<PickUp>();
-    ASSERT_TRUE(key && Soldier());
+    BuildProps({PropEntry("key", 0, 0, 0.3f), PropEntry("coin", 2, 0, 0.3f)});
+    PickUp* key = Placed<PickUp>(0);
+    PickUp* coin = Placed<PickUp>(1);
+    ASSERT_TRUE(key && coin && Soldier());
+    eng::Collider& soldier = *Soldier()->GameObject().GetComponent<eng::Collider>();
     const int soft = model->GetIntParam(GameParams::SoftCount).Value();
-    key->TriggerEnter(*Soldier()->GameObject().GetComponent<eng::Collider>());
+    eng::LogCapture log;
+    key->TriggerEnter(soldier);
     EXPECT_EQ(model->GetIntParam(GameParams::KeysCount).Value(), 1);
     EXPECT_EQ(model->GetIntParam(GameParams::SoftCount).Value(), soft);
+    EXPECT_FALSE(log.Contains("SoftIncome")) << "a key is not soft income";
+    coin->TriggerEnter(soldier);
+    EXPECT_TRUE(log.Contains("SoftIncome"));
 }
 
 TEST_F(PickUpTest, TheStageEndPullStartsOnceAndStopsAtThePlayer) {

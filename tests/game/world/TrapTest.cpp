@@ -1,7 +1,8 @@
 // Traps and the visual preset loader: the damager's repeat table, a broken
 // trap ignoring new contacts, the loader's fallback preset, empty list and
-// missing owner, a fresh look for every assignment, and an explosive that the
-// player's weapons leave alone while he stands inside its blast.
+// missing owner, a fresh look for every assignment, the indicators of a
+// zone's look, and an explosive that the player's weapons leave alone while he
+// stands inside its blast.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/world/traps/Trap.h"
 #include "game/world/traps/TrapDamager.h"
 #include "game/world/visuals/VisualPresetLoader.h"
+#include "game/world/visuals/VisualSwitchPercentIndicator.h"
 #include "game/world/visuals/VisualVariant.h"
 
 namespace game::test {
@@ -161,6 +163,56 @@ TEST_F(TrapTest, AnExplosiveIsNoTargetWhileTheSoldierStandsInItsBlastAndStopsChe
     EXPECT_TRUE(barrel->IsChecking());
     barrel->ReturnToPool();
     EXPECT_FALSE(barrel->IsChecking()) << "nothing ticks in the pool";
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(TrapTest, SwitchRangesIncludeBothEnds) {
+    eng::GameObject* holder = eng::GameObject::Create("Indicator");
+    eng::GameObject* low = eng::GameObject::Create("Low");
+    eng::GameObject* high = eng::GameObject::Create("High");
+    auto* indicator = holder->AddComponent<VisualSwitchPercentIndicator>();
+    struct SetRanges : eng::Fields {
+        std::vector<VisualSwitchPercentIndicator::SwitchConfig> configs;
+        void Visit(const char* name, void* value, const eng::FieldType&) override {
+            if (std::string(name) == "_config")
+                *static_cast<std::vector<VisualSwitchPercentIndicator::SwitchConfig>*>(value) = configs;
+        }
+    } set;
+    set.configs.resize(2);
+    set.configs[0].ProgressRange = {0, 0.5f};
+    set.configs[0].Root.Reset(low);
+    set.configs[1].ProgressRange = {0.5f, 1};
+    set.configs[1].Root.Reset(high);
+    indicator->Reflect(set);
+    indicator->Apply(0.5f);
+    EXPECT_TRUE(low->ActiveSelf());
+    EXPECT_TRUE(high->ActiveSelf());
+    indicator->Apply(0.8f);
+    EXPECT_FALSE(low->ActiveSelf());
+    EXPECT_TRUE(high->ActiveSelf());
+}
+
+TEST_F(TrapTest, AZoneLookFillsAndTurnsComplete) {
+    BuildProps({PropEntry("repairzone", 0, 0)}, 2);
+    auto* zone = Placed<LevelObjectBase>();
+    auto* look = zone->GameObject().GetComponentsInChildren<VisualPresetLoader>().front()->CurrentVisual();
+    ASSERT_NE(look, nullptr);
+    eng::GameObject* fill = look->GameObject().Find("Fill");
+    ASSERT_NE(fill, nullptr);
+    const float empty = fill->Transform().LocalScale().x;
+    eng::GameObject* player = MakePlayer({0, 0, -5});
+    Step(2);
+    player->Transform().SetPosition({0, 0, 0});
+    Advance(1.0f);
+    EXPECT_GT(fill->Transform().LocalScale().x, empty + 0.3f) << "the disc grows with the progress";
+    Advance(1.1f);
+    EXPECT_TRUE(look->GameObject().Find("Completed")->ActiveSelf());
+    EXPECT_FALSE(look->GameObject().Find("Uncompleted")->ActiveSelf());
 }
 
 }  // namespace
