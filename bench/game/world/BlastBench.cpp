@@ -3,6 +3,7 @@
 // cost a single navigation rebuild.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -60,21 +61,31 @@ void BM_ChainOf20BarrelsAmong100Receivers(benchmark::State& state) {
     const ChunkData document = ChainDocument();
     int broken = 0;
     int receivers = 0;
+    double blastSeconds = 0;
+    double frameSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Chunk* chunk = world.Build(document);
         std::vector<Barrel*> barrels = All<Barrel>(*chunk);
         receivers = chunk->AliveDamageReceivers().Count();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         barrels.front()->MakeDamage(1, barrels.front()->GetWorldPos(), eng::Vector3::Zero());
+        const auto blasted = std::chrono::steady_clock::now();
         world.engine->StepFrame(1.f / 60.f);
+        const auto stepped = std::chrono::steady_clock::now();
         state.PauseTiming();
+        blastSeconds += std::chrono::duration<double>(blasted - start).count();
+        frameSeconds += std::chrono::duration<double>(stepped - blasted).count();
         broken = 0;
         for (Barrel* barrel : barrels)
             broken += barrel->IsBroken().Value() ? 1 : 0;
         world.Remove(chunk);
         state.ResumeTiming();
     }
+    // Where the frame goes: the blasts themselves, then the frame that simulates what they threw.
+    state.counters["blasts_ms"] = 1000 * blastSeconds / static_cast<double>(state.iterations());
+    state.counters["frame_after_ms"] = 1000 * frameSeconds / static_cast<double>(state.iterations());
     state.counters["barrels_broken"] = broken;
     state.counters["receivers"] = receivers;
 }
