@@ -111,10 +111,12 @@ TEST_F(BreakableTest, ACrateRentedAgainIsWholeWithItsPartsHomeAndItsThresholdsAr
     chest->MakeDamage(1, chest->GetWorldPos(), eng::Vector3::Zero());
     chest->Push(chest->GetWorldPos(), eng::Vector3(0, 1, 1), 5);
     Advance(0.3f);
+    eng::Rigidbody* thrown = parts->Parts().Parts().front().Get();
+    const bool flew = !thrown->IsKinematic() && thrown->Transform().LocalPosition().Magnitude() > 0.0f;
+    Advance(2.0f);  // past the switch-off timer: the parts are off now
     EXPECT_EQ(spawner->Spawned().OutCount(), 3) << "thresholds 0.99, 0.5 and 0 fire together at one blow";
-    eng::Rigidbody* first = parts->Parts().Parts().front().Get();
-    EXPECT_FALSE(first->IsKinematic());
-    EXPECT_GT(first->Transform().LocalPosition().Magnitude(), 0.0f) << "the parts flew";
+    EXPECT_TRUE(flew) << "the parts flew";
+    EXPECT_FALSE(thrown->GameObject().ActiveSelf());
     EXPECT_FALSE(chest->GameObject().GetComponent<eng::Collider>()->Enabled());
 
     // Round trip through the pool, then a second life.
@@ -183,6 +185,17 @@ TEST_F(BreakableTest, WalkingIntoAFragileCrateBreaksItAndDropsACoin) {
     Step(3);
     EXPECT_TRUE(crate->IsBroken().Value());
     EXPECT_EQ(crate->GameObject().GetComponent<ItemSpawnOnObjectDeath>()->Spawned().OutCount(), 1);
+}
+
+TEST_F(BreakableTest, AHealthStatOfZeroCountsAsOneAndIsReported) {
+    eng::LogCapture log;
+    eng::GameObject* prop = eng::GameObject::Create("Hollow");
+    prop->AddComponent<Stats>();  // authored health 0
+    auto* hollow = prop->AddComponent<BreakableLevelObject>();
+    EXPECT_EQ(hollow->MaxHealthPoints(), 1);
+    hollow->MakeDamage(1, eng::Vector3::Zero(), eng::Vector3::Zero());
+    EXPECT_TRUE(hollow->IsBroken().Value());
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "the health stat is 0 or less"), 1) << "reported once";
 }
 
 TEST_F(BreakableTest, AMissingHealthCountsAsOneAndIsReported) {

@@ -14,6 +14,8 @@
 #include "game/actors/Player.h"
 #include "game/world/SimpleLevelObject.h"
 #include "game/world/breakables/Barrel.h"
+#include "game/world/doors/InteractZone.h"
+#include "game/world/traps/Mine.h"
 #include "game/world/traps/Trap.h"
 #include "game/world/traps/TrapDamager.h"
 #include "game/world/visuals/VisualPresetLoader.h"
@@ -84,6 +86,27 @@ TEST_F(TrapTest, TheDamagerRepeatTable) {
         eng::Destroy(&chunk->GameObject());
         Step(1);
     }
+}
+
+TEST_F(TrapTest, ZeroDurationsCompleteAtOnceWithoutNaN) {
+    BuildProps({PropEntry("repairzone", 0, 0), PropEntry("mine", 4, -4)}, 2);
+    auto* zone = Placed<InteractZone>();
+    auto* mine = Placed<Mine>();
+    ASSERT_TRUE(zone && mine);
+    SetNumbers zero;
+    zero.values = {{"_interactionTime", 0}, {"_duration", 0}};
+    zone->Reflect(zero);
+    mine->Reflect(zero);
+    eng::GameObject* player = MakePlayer({0, 0, -6});
+    Step(2);
+    player->Transform().SetPosition({0, 0, 0});
+    Step(2);
+    EXPECT_TRUE(zone->IsComplete().Value());
+    EXPECT_EQ(zone->ProgressPercent().Value(), 1.0f);
+    player->Transform().SetPosition({4, 0, -4});
+    Step(3);
+    EXPECT_TRUE(mine->IsBroken().Value()) << "a mine without delay blows at its first step";
+    EXPECT_EQ(mine->ProgressPercent().Value(), 1.0f);
 }
 
 TEST_F(TrapTest, ABrokenTrapIgnoresNewContacts) {
@@ -163,6 +186,13 @@ TEST_F(TrapTest, AnExplosiveIsNoTargetWhileTheSoldierStandsInItsBlastAndStopsChe
     EXPECT_TRUE(barrel->IsChecking());
     barrel->ReturnToPool();
     EXPECT_FALSE(barrel->IsChecking()) << "nothing ticks in the pool";
+
+    // A destroyed explosive stops its check too (the sanitizer catches a tick on freed memory).
+    BuildProps({PropEntry("barrel", 0, 0)});
+    Barrel* doomed = Placed<Barrel>();
+    ASSERT_TRUE(doomed && doomed->IsChecking());
+    eng::Destroy(&doomed->GameObject());
+    Advance(0.3f);
 }
 
 }  // namespace
