@@ -1,7 +1,10 @@
 // The game's world over the shipped assets for benchmarks: engine, pool,
-// navigation builder, catalogue and environment, with console logging off.
+// navigation builder, catalogue and environment, and the scene's model, sound
+// and vibration managers (so that props find them as they do in play), with
+// console logging off and the stored settings in a temporary file.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,10 +18,14 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/storage/Prefs.h"
 #include "engine/tween/TweenTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/GameManagerConfig.h"
+#include "game/core/GameModel.h"
 #include "game/core/Pool.h"
+#include "game/services/SoundManager.h"
+#include "game/services/VibrationsManager.h"
 #include "game/world/Chunk.h"
 #include "game/world/ChunkDataReader.h"
 
@@ -45,11 +52,20 @@ struct BenchWorld {
             const int layer = eng::PhysicsLayers::NameToLayer(name);
             return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
         });
+        eng::Prefs::Open(std::filesystem::temp_directory_path() / "pathstrike_bench_world.db");
+        eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
+        eng::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+        eng::GameObject::Create("VibrationsManager")->AddComponent<VibrationsManager>();
         eng::GameObject::Create("Pool")->AddComponent<Pool>();
         eng::Instantiate(*assets->GetTemplate("templates/world/NavMesh"));
         const GameManagerConfig& config = *assets->Get<GameManagerConfig>("configs/GameManagerConfig");
         catalogue = config.GetLevelObjectsConfig();
         environment = config.GetCurrentLevelSet()->GetEnvironmentForProgress(0);
+    }
+
+    ~BenchWorld() {
+        engine.reset();
+        eng::Prefs::Close();
     }
 
     /// A chunk built from a document, stepped once.
