@@ -15,12 +15,12 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/camera/CameraTypes.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Trace.h"
 #include "engine/joystick/JoystickTypes.h"
 #include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/Services.h"
@@ -31,6 +31,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/BeaconGameConfig.h"
+#include "game/core/GameLayers.h"
 #include "game/core/GameManagerConfig.h"
 #include "game/input/AutoplayBot.h"
 #include "game/world/LevelChecker.h"
@@ -109,6 +110,9 @@ std::optional<std::filesystem::path> PathstrikeApp::FindAssets() const {
 }
 
 int PathstrikeApp::Run() {
+    // The engine names nothing of its own: the window title, the data folder under
+    // $XDG_DATA_HOME and the prefix of the deployment variables are the game's.
+    eng::Application::SetIdentity({"Pathstrike", "pathstrike", "PATHSTRIKE_"});
     const std::filesystem::path dataDir = eng::DataDirectory::Resolve(_options.dataDir);
     eng::DataDirectory::Set(dataDir);  // a failure is logged; settings then live in memory
     if (!_options.trace.empty() && !eng::Trace::Open(_options.trace)) return 1;
@@ -133,11 +137,8 @@ int PathstrikeApp::Run() {
     eng::Services::StartLocal(dataDir, _options.remoteConfig);
     game::BeaconGameConfig::SetCurrent(
         game::BeaconGameConfig::FromRemote(eng::Services::Publisher().RemoteConfig()));
-    // Templates name layers ("layer": "Enemy") from the physics layer table.
-    assetDatabase.SetLayerResolver([](std::string_view name) -> std::optional<int> {
-        const int layer = eng::PhysicsLayers::NameToLayer(name);
-        return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-    });
+    // Templates name layers ("layer": "Enemy") from the game's layer table.
+    game::GameLayers::Install(assetDatabase);
     std::optional<int> toolExit = RunLevelTools(_options, assetDatabase);
     if (!toolExit && !_options.exportSounds.empty())
         toolExit = ExportSounds(assetDatabase, _options.exportSounds);

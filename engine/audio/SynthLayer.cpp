@@ -10,8 +10,9 @@ namespace eng {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kFilterBlock = 16;        // samples between cutoff updates of a sweeping filter
-constexpr std::size_t kPitchBlock = 4;  // samples between pitch updates of a moving pitch
+constexpr int kFilterBlock = 16;           // samples between cutoff updates of a sweeping filter
+constexpr std::size_t kPitchBlock = 4;     // samples between pitch updates of a moving pitch
+constexpr std::size_t kEnvelopeBlock = 8;  // samples between exact envelope levels, joined by lines
 constexpr std::size_t kSineTable = 4096;
 
 // sin(2 pi cycles) from a table with linear interpolation: about -130 dB of error, far cheaper
@@ -135,8 +136,10 @@ void RenderLayer(const SynthLayer& layer, int rate, std::vector<float>& out) {
     std::size_t arpIndex = 0;
     double arpSemitones = 0;
     double modulatedF = layer.frequency;
+    const double invRate = 1.0 / rate;
+    float envelopeFrom = 0, envelopeTo = 0;  // the envelope at this block's start and the next's
     for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / rate;
+        const double t = static_cast<double>(i) * invRate;
         double f = layer.frequency;
         if (linearToZero) {
             f = layer.frequency +
@@ -154,7 +157,7 @@ void RenderLayer(const SynthLayer& layer, int rate, std::vector<float>& out) {
         }
         f = std::clamp(f, 0.0, nyquist);
         const double dt = f / rate;
-        const double frac = phase - std::floor(phase);
+        const double frac = phase;
         float value = 0;
         switch (layer.wave) {
             case SynthWave::Sine:
@@ -187,9 +190,16 @@ void RenderLayer(const SynthLayer& layer, int rate, std::vector<float>& out) {
         const int index = static_cast<int>(i);
         value = highPass.Process(lowPass.Process(value, index), index);
         if (layer.drive > 0) value = SoftClip(value * (1.0f + layer.drive)) * driveNorm;
-        out[first + i] += value * layer.gain * layer.envelope.At(static_cast<float>(t), layer.duration);
-        phase += dt;
-        if (phase > 1e6) phase -= std::floor(phase);
+        const std::size_t inBlock = i % kEnvelopeBlock;
+        if (inBlock == 0) {
+            envelopeFrom = layer.envelope.At(static_cast<float>(t), layer.duration);
+            envelopeTo = layer.envelope.At(static_cast<float>(t + kEnvelopeBlock * invRate), layer.duration);
+        }
+        const float level =
+            envelopeFrom + (envelopeTo - envelopeFrom) * static_cast<float>(inBlock) / kEnvelopeBlock;
+        out[first + i] += value * layer.gain * level;
+        phase += dt;  // dt is at most a half cycle, so one step wraps
+        if (phase >= 1.0) phase -= 1.0;
     }
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace eng {
@@ -69,8 +68,10 @@ std::shared_ptr<AudioClip> WavFile::Read(const std::filesystem::path& file, std:
         error = "cannot open " + file.string();
         return nullptr;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(stream)),
-                                           std::istreambuf_iterator<char>());
+    stream.seekg(0, std::ios::end);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, stream.tellg())));
+    stream.seekg(0);
+    stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = file.string() + ": not a WAV file";

@@ -6,6 +6,7 @@
 #include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "game/combat/IDamageReceiver.h"
 #include "game/combat/IGoalObject.h"
 #include "game/core/Ext.h"
 #include "game/core/GameManager.h"
@@ -16,7 +17,6 @@
 #include "game/world/IChunkSpawner.h"
 #include "game/world/LevelObjectBase.h"
 #include "game/world/LevelObjectsConfig.h"
-#include "game/world/breakables/BreakableLevelObject.h"
 #include "game/world/pickups/LootDropLevelObject.h"
 
 namespace game {
@@ -149,8 +149,8 @@ void Chunk::RegisterLevelObject(LevelObjectBase& levelObject) {
             })
             .AddTo(_compositeDisposable);
     }
-    if (auto* breakable = dynamic_cast<BreakableLevelObject*>(&levelObject))
-        _aliveDamageReceivers.Add(eng::Ref<IDamageReceiver>(breakable));
+    // Breakable objects are the chunk's damage receivers: target selection reads them here.
+    if (auto* receiver = dynamic_cast<IDamageReceiver*>(&levelObject)) _aliveDamageReceivers.Add(receiver);
     if (auto* finish = dynamic_cast<FinishPoint*>(&levelObject)) _finishPoint.Reset(finish);
     if (auto* camera = dynamic_cast<CameraPoint*>(&levelObject)) _cameraPoint.Reset(camera);
     _levelObjects.Add(eng::Ref<LevelObjectBase>(&levelObject));
@@ -227,6 +227,8 @@ void Chunk::Cleanup() {
         levelObject->ReturnToPool();
     }
     _levelObjects.Clear();
+    // The receivers went back to the pool with the objects: nobody may pick them as targets.
+    _aliveDamageReceivers.Clear();
     _documentIndices.clear();
     if (LevelObjectBase* environment = _environment.Value().Get()) {
         _environment.SetValue(nullptr);

@@ -10,7 +10,10 @@
 #include "game/world/GameLocalNavMeshBuilder.h"
 #include "game/world/LevelObjectBase.h"
 #include "game/world/LevelObjectsConfig.h"
+#include "game/world/Obstacle.h"
+#include "game/world/PlayerPaintPercentCounter.h"
 #include "game/world/SimpleLevelObject.h"
+#include "game/world/VertexPainter.h"
 #include "game/world/breakables/Barrel.h"
 #include "game/world/breakables/BounceOnHit.h"
 #include "game/world/breakables/BreakableLevelObject.h"
@@ -98,6 +101,9 @@ void RegisterWorldTypes() {
     TypeRegistry::Component<CameraPoint>("CameraPoint");
     TypeRegistry::Component<Chunk>("Chunk");
     TypeRegistry::Component<GameLocalNavMeshBuilder>("GameLocalNavMeshBuilder");
+    TypeRegistry::Component<VertexPainter>("VertexPainter");
+    TypeRegistry::Component<PlayerPaintPercentCounter>("PlayerPaintPercentCounter");
+    TypeRegistry::Component<Obstacle>("Obstacle");
     TypeRegistry::Config<LevelObjectsConfig>("LevelObjectsConfig");
     RegisterLevelObjectKinds();
 }

@@ -8,19 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/GameBenchEngine.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/AssetTypes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/storage/Prefs.h"
-#include "engine/tween/TweenTypes.h"
-#include "game/GameTypes.h"
 #include "game/core/GameManagerConfig.h"
 #include "game/core/GameModel.h"
 #include "game/core/Pool.h"
@@ -38,20 +31,8 @@ struct BenchWorld {
     eng::GameObject* environment = nullptr;
 
     BenchWorld() {
-        eng::Log::SetConsoleEnabled(false);
-        eng::RegisterAssetTypes();
-        eng::RegisterNavTypes();
-        eng::RegisterPhysicsTypes();
-        eng::RegisterRenderTypes();
-        eng::RegisterTweenTypes();
-        RegisterGameTypes();
-        engine = std::make_unique<eng::Engine>();
+        engine = MakeGameBenchEngine(PATHSTRIKE_ASSETS_DIR);
         assets = &engine->GetSystem<eng::AssetDatabase>();
-        assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
-        assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
-            const int layer = eng::PhysicsLayers::NameToLayer(name);
-            return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-        });
         eng::Prefs::Open(std::filesystem::temp_directory_path() / "pathstrike_bench_world.db");
         eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
         eng::GameObject::Create("SoundManager")->AddComponent<SoundManager>();

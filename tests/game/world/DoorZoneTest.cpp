@@ -9,8 +9,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameLayers.h"
 #include "game/world/breakables/BreakableLevelObject.h"
 #include "game/world/doors/Door.h"
 #include "game/world/doors/InteractZone.h"
@@ -25,7 +25,7 @@ protected:
     // Something that walks into triggers but is not the player (an enemy's body).
     eng::GameObject* MakeStranger(const eng::Vector3& position) {
         eng::GameObject* stranger = eng::GameObject::Create("Stranger");
-        stranger->SetLayer(eng::PhysicsLayers::Enemy);
+        stranger->SetLayer(GameLayers::Enemy);
         stranger->Transform().SetPosition(position);
         auto* capsule = stranger->AddComponent<eng::CapsuleCollider>();
         capsule->SetRadius(0.35f);
