@@ -99,6 +99,10 @@ public:
     void CollectSessionSoft(int collectCount);
     void CollectAllSessionSoft();
     void AddKeys(int keysCount);
+    /// A pickup's amount into the wallet at once: keys to KeysCount, soft through the session pool
+    /// into SoftCount. worldPos is where it was picked up (for the icons that fly to the counter).
+    void CollectCurrency(int amount, const eng::Vector3& worldPos, CurrencyType currencyType,
+                         bool movePointsToUi);
     void SpendKeys(int keysCount);
     void AddLevelCompleted();
     void SwitchToNextProgress();
