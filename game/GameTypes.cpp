@@ -4,6 +4,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "game/shop/ShopTypes.h"
 #include "game/ui/UiTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -14,6 +15,7 @@ void RegisterGameTypes() {
     RegisterActorsTypes();
     RegisterInputTypes();
     RegisterServicesTypes();
+    RegisterShopTypes();
     RegisterUiTypes();
     RegisterWorldTypes();
 }

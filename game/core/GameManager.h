@@ -33,7 +33,9 @@ class GameLocalNavMeshBuilder;
 class GameModel;
 class InputManager;
 class MonetizationManager;
+class MovingPointsController;
 class Player;
+class WeaponsShopManager;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -89,6 +91,14 @@ public:
     void AddKeys(int keysCount);
     void SpendKeys(int keysCount);
     void AddLevelCompleted();
+    /// Books a pickup (keys at once; soft through the session pool straight into the wallet) and,
+    /// when movePointsToUi, flies its icons from worldPos (seen by the main camera) to the counter.
+    void CollectCurrency(int amount, const eng::Vector3& worldPos, CurrencyType currencyType,
+                         bool movePointsToUi);
+    /// The scene's weapons shop (cached; searched again when gone), or nullptr.
+    WeaponsShopManager* GetWeaponsShop();
+    /// The scene's flying-currency effect (cached; searched again when gone), or nullptr.
+    MovingPointsController* GetMovingPointsController();
     void SwitchToNextProgress();
 
     void CleanupGame();
@@ -184,6 +194,8 @@ private:
     eng::Ref<AnalyticsManager> _analytics;
     eng::Ref<MonetizationManager> _monetization;
     eng::Ref<InputManager> _inputManager;
+    eng::Ref<WeaponsShopManager> _weaponsShop;
+    eng::Ref<MovingPointsController> _movingPoints;
     eng::Ref<GameModel> _fallbackModel;
     eng::SubscriptionGroup _playerSubscriptions;  ///< The current player's death.
 };

@@ -2,8 +2,11 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameStates.h"
+#include "game/ui/CurrencyCounter.h"
 #include "game/ui/DebugMenu.h"
 #include "game/ui/FadeScreen.h"
+#include "game/ui/GameObjectiveUIKills.h"
+#include "game/ui/GameObjectivesUI.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/GearPopup.h"
 #include "game/ui/LevelStartScreen.h"
@@ -13,6 +16,7 @@
 #include "game/ui/MissionsPopup.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupManagerConfig.h"
+#include "game/ui/ProgressCounter.h"
 #include "game/ui/ResultScreen.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/ShowPopup.h"
@@ -21,8 +25,8 @@
 #include "game/ui/StageEndScreen.h"
 #include "game/ui/StageStartScreen.h"
 #include "game/ui/ToggleButton.h"
+#include "game/ui/TutorialUI.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/WeaponsPopup.h"
 
 namespace game {
 
@@ -64,13 +68,11 @@ void RegisterUiTypes() {
     TypeRegistry::Component<GearPopup>("GearPopup");
     TypeRegistry::Component<MissionsPopup>("MissionsPopup");
     TypeRegistry::Component<SquadPopup>("SquadPopup");
-    TypeRegistry::Component<WeaponsPopup>("WeaponsPopup");
     TypeRegistry::Component<SkinOfferPopup>("SkinOfferPopup");
     TypeRegistry::Method<PopupBase>("OnClosePressed", &PopupBase::OnClosePressed);
     for (auto inherit :
          {&TypeRegistry::Inherits<SettingsPopup, PopupBase>, &TypeRegistry::Inherits<GearPopup, PopupBase>,
           &TypeRegistry::Inherits<MissionsPopup, PopupBase>, &TypeRegistry::Inherits<SquadPopup, PopupBase>,
-          &TypeRegistry::Inherits<WeaponsPopup, PopupBase>,
           &TypeRegistry::Inherits<SkinOfferPopup, PopupBase>}) {
         inherit();
     }
@@ -82,6 +84,22 @@ void RegisterUiTypes() {
     TypeRegistry::Component<MainMenuManager>("MainMenuManager");
     TypeRegistry::Component<MainMenuStateSwitcher>("MainMenuStateSwitcher");
     TypeRegistry::Method<MainMenuStateSwitcher>("SwitchToState", &MainMenuStateSwitcher::SwitchToStateNumber);
+
+    TypeRegistry::Enum<GoalTypes>("GoalTypes", {{"Kill", GoalTypes::Kill},
+                                                {"Boss", GoalTypes::Boss},
+                                                {"Repair", GoalTypes::Repair},
+                                                {"Rescue", GoalTypes::Rescue},
+                                                {"Destroy", GoalTypes::Destroy},
+                                                {"Defuse", GoalTypes::Defuse},
+                                                {"Bonus", GoalTypes::Bonus},
+                                                {"Reach", GoalTypes::Reach},
+                                                {"Tutorial", GoalTypes::Tutorial}});
+    TypeRegistry::Component<GameObjectiveUIBase>("GameObjectiveUIBase");
+    TypeRegistry::Component<GameObjectiveUIKills>("GameObjectiveUIKills");
+    TypeRegistry::Component<GameObjectivesUI>("GameObjectivesUI");
+    TypeRegistry::Component<CurrencyCounter>("CurrencyCounter");
+    TypeRegistry::Component<ProgressCounter>("ProgressCounter");
+    TypeRegistry::Component<TutorialUI>("TutorialUI");
 
     TypeRegistry::Component<ToggleButton>("ToggleButton");
     TypeRegistry::Inherits<ToggleButton, eng::Button>();
