@@ -1,6 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "game/actors/ActorsTypes.h"
+#include "game/ai/AiTypes.h"
+#include "game/combat/CombatTypes.h"
+#include "game/combat/weapons/WeaponTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -13,6 +16,9 @@ namespace game {
 void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterActorsTypes();
+    RegisterAiTypes();
+    RegisterCombatTypes();
+    RegisterWeaponTypes();
     RegisterInputTypes();
     RegisterServicesTypes();
     RegisterShopTypes();

@@ -11,7 +11,10 @@
 #include "engine/rx/Scheduler.h"
 #include "engine/tween/Tween.h"
 #include "game/actors/ActorStats.h"
+#include "game/combat/controllers/SingleTargetWeaponController.h"
+#include "game/combat/controllers/WeaponController.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameModel.h"
 #include "game/input/InputManager.h"
 
 namespace game {
@@ -53,7 +56,23 @@ void Player::OnCreate() {
     // The soldier turns by his own rules (towards the path or the aim), not along the agent's velocity.
     if (eng::NavMeshAgent* agent = NavMeshAgent()) agent->SetUpdateRotation(false);
     Input();
+    _weaponController.Reset(GameObject().GetComponent<game::WeaponController>());
+    _singleTargetWeaponController.Reset(dynamic_cast<SingleTargetWeaponController*>(_weaponController.Get()));
     _moveDir = Transform().Forward();
+    if (GameModel* model = GameModel::Instance()) {
+        model->GetBoolParam(GameParams::RunAndFireEnabled)
+            .Subscribe([this](const bool& enabled) {
+                if (game::WeaponController* controller = _weaponController.Get())
+                    controller->CanAttackWhileMoves = enabled;
+            })
+            .AddTo(_compositeDisposable);
+        model->GetBoolParam(GameParams::RunAndFireMeleeEnabled)
+            .Subscribe([this](const bool& enabled) {
+                if (game::WeaponController* controller = _weaponController.Get())
+                    controller->CanMeleeWhileMoves = enabled;
+            })
+            .AddTo(_compositeDisposable);
+    }
     if (GameManager* manager = GameManager::Instance()) {
         manager->GameStateChangedAsObservable()
             .Subscribe([this](const GameStates& state) { OnGameStateChanged(state); })
@@ -130,15 +149,45 @@ void Player::Steer() {
         }
     }
 
-    // Without a weapon there is no aim to face: walking turns the body along the path, and standing
-    // keeps the last look direction.
-    if (_movingState.Value() == MovingStates::Moving) _lookTargetDirection = _moveDir;
+    UpdateLookDirection(eng::Time::DeltaTime());
+}
+
+void Player::UpdateLookDirection(float dt) {
+    const game::WeaponController* controller = _weaponController.Get();
+    const MovingStates moving = _movingState.Value();
+    if (controller && controller->CanAttackWhileMoves) {
+        // Run and fire: the body follows the aim while a target is held, the path otherwise.
+        if (controller->HasTarget()) {
+            _lookTargetDirection = controller->AimDirection();
+        } else {
+            _lookTargetDirection = eng::Vector3::SmoothDamp(_lookTargetDirection, _moveDir.Normalized(),
+                                                            _lookSmoothVel, _targetOffRotationSmoothTime, dt);
+        }
+        return;
+    }
+    if (moving == MovingStates::Moving) {
+        _lookTargetDirection = _moveDir;
+    } else if (moving == MovingStates::Idle && controller) {
+        const SingleTargetWeaponController* single = _singleTargetWeaponController.Get();
+        _lookTargetDirection =
+            single && single->MeleeTarget() ? single->AimDirectionMelee() : controller->AimDirection();
+    }
+    // Without a weapon there is no aim to face: standing keeps the last look direction.
+}
+
+void Player::OnBeforeRentFromPool() {
+    _lookTargetDirection = eng::Vector3::Zero();
+    _lookSmoothVel = eng::Vector3::Zero();
+    Actor::OnBeforeRentFromPool();
 }
 
 float Player::TurnSpeed() const {
     if (_movingState.Value() == MovingStates::Moving) return _movingRotationSpeed;
     // Standing: by distance to the weapon's target; without a weapon there is no target (distance 0).
-    return _rotationSpeedByDistance.Evaluate(0) + _slowMoMovingSpeedMult.Evaluate(eng::Time::DeltaTime());
+    const game::WeaponController* controller = _weaponController.Get();
+    const float distance = controller ? controller->DistToTarget() : 0.0f;
+    return _rotationSpeedByDistance.Evaluate(distance) +
+           _slowMoMovingSpeedMult.Evaluate(eng::Time::DeltaTime());
 }
 
 void Player::LateUpdate() {
@@ -160,12 +209,18 @@ void Player::Turn() {
         _rotatingToTarget = false;
         return;
     }
-    // Steering always turns the body. Standing, it turns towards the aim when asked to; without a
-    // weapon there is no shooting cone to wait for, so "each target" is the only way to turn.
-    const bool steering = _controlState.Value() == ControlStates::Input;
-    if (!steering && (!_rotatePlayerToTarget || !_rotateToEachTarget)) {
-        _rotatingToTarget = false;
-        return;
+    // Steering and hand-to-hand fighting always turn the body. Otherwise it turns towards the aim
+    // when asked to: to each target, or only once the aim leaves half the shooting cone (without a
+    // weapon there is no cone, and no turn).
+    const game::WeaponController* controller = _weaponController.Get();
+    const bool steering = _controlState.Value() == ControlStates::Input ||
+                          (controller && controller->AttackingState().Value() == AttackingStates::Melee);
+    if (!steering) {
+        const bool outsideCone = controller && angle >= controller->ShootAngle() * 0.5f;
+        if (!_rotatePlayerToTarget || (!_rotateToEachTarget && !outsideCone)) {
+            _rotatingToTarget = false;
+            return;
+        }
     }
     _rotatingToTarget = true;
 

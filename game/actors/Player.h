@@ -16,6 +16,8 @@
 namespace game {
 
 class InputManager;
+class SingleTargetWeaponController;
+class WeaponController;
 
 class Player : public Actor {
 public:
@@ -40,7 +42,11 @@ public:
     /// Last steering input.
     eng::Vector2 Handling() const { return _handling; }
 
+    /// The controller of his weapons, or nullptr when he carries none.
+    game::WeaponController* WeaponController() const { return _weaponController.Get(); }
+
     void OnCreate() override;
+    void OnBeforeRentFromPool() override;
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -49,6 +55,7 @@ public:
 private:
     void OnGameStateChanged(GameStates state);
     void Steer();
+    void UpdateLookDirection(float dt);
     void Turn();
     float TurnSpeed() const;
     InputManager* Input();
@@ -67,6 +74,8 @@ private:
 
     // Run time
     eng::Ref<InputManager> _inputManager;
+    eng::Ref<game::WeaponController> _weaponController;
+    eng::Ref<SingleTargetWeaponController> _singleTargetWeaponController;
     eng::Vector2 _handling = eng::Vector2::Zero();
     eng::Vector3 _moveDir = eng::Vector3::Forward();
     eng::Vector3 _lookTargetDirection = eng::Vector3::Zero();

@@ -27,4 +27,17 @@ constexpr bool IsHostile(Fractions source, Fractions receiver) {
     return kTable[s][r];
 }
 
+/// The side's name as logs and traces write it ("Unknown" outside the enumeration).
+constexpr const char* FractionName(Fractions fraction) {
+    switch (fraction) {
+        case Fractions::Neutral:
+            return "Neutral";
+        case Fractions::Light:
+            return "Light";
+        case Fractions::Dark:
+            return "Dark";
+    }
+    return "Unknown";
+}
+
 }  // namespace game

@@ -328,6 +328,10 @@ void GameManager::UnRegisterTimeScaleAffector(eng::Transform* affector) {
     _timeScale.RemoveAffector(affector);
 }
 
+void GameManager::SlowMoEnableAlert(Actor* actor) {
+    if (Model().GetBoolParam(GameParams::SlowMotionEnabled).Value()) _slowMoAlert.Publish(actor);
+}
+
 void GameManager::OnTouchesChanged(bool hasTouches) {
     _timeScale.OnTouchesChanged(hasTouches, _gameState.Value() == GameStates::Game);
 }

@@ -27,14 +27,17 @@
 
 namespace game {
 
+class Actor;
 class AnalyticsManager;
 class Chunk;
+class CombatManager;
 class GameLocalNavMeshBuilder;
 class GameModel;
 class InputManager;
 class MonetizationManager;
 class MovingPointsController;
 class Player;
+class TargetsManager;
 class WeaponsShopManager;
 
 class GameManager : public Singleton<GameManager> {
@@ -68,6 +71,9 @@ public:
     const eng::EventStream<LevelData>& OnLevelCompletedAsObservable() const { return _levelCompleted; }
     const eng::EventStream<eng::Ref<Player>>& OnPlayerSpawnedAsObservable() const { return _playerSpawned; }
     const eng::EventStream<eng::Ref<Player>>& OnPlayerRemovedAsObservable() const { return _playerRemoved; }
+    /// Every slow-motion alert let through by the player's slow-motion setting, with the actor that
+    /// raised it (nullptr for a door); the game-events manager plays the slow motion.
+    const eng::EventStream<Actor*>& OnSlowMoAlertAsObservable() const { return _slowMoAlert; }
     /// True while a StartPlay, ContinuePlay or GoToMainMenu transition waits for its fade or ad.
     bool TransitionPending() const { return _transitionPending; }
 
@@ -81,6 +87,9 @@ public:
     void OnPlayerDeath(const eng::Vector3& deathPos);
     void RegisterTimeScaleAffector(eng::Transform* affector);
     void UnRegisterTimeScaleAffector(eng::Transform* affector);
+    /// Danger close to the player (an enemy bullet about to hit, a charge): publishes the alert when
+    /// the SlowMotionEnabled parameter is on, else nothing.
+    void SlowMoEnableAlert(Actor* actor);
     /// Touch presence from the input manager: holding a finger during play speeds the game up.
     void OnTouchesChanged(bool hasTouches);
 
@@ -137,6 +146,11 @@ public:
     /// The scene's input manager (cached; searched again when gone), or nullptr.
     InputManager* GetInputManager();
 
+    /// The scene's combat manager (cached; searched again when gone), or nullptr.
+    CombatManager* GetCombatManager();
+    /// The scene's targets manager (cached; searched again when gone), or nullptr.
+    TargetsManager* GetTargetsManager();
+
 private:
     void OnGameStateChanged(GameStates state);
     void StartDelayedTransition(double seconds, std::function<void()> action);
@@ -179,6 +193,7 @@ private:
     eng::ObservableValue<std::optional<eng::Vector3>> _deathPos;
     eng::EventStream<eng::Ref<Player>> _playerSpawned;
     eng::EventStream<eng::Ref<Player>> _playerRemoved;
+    eng::EventStream<Actor*> _slowMoAlert;
     eng::ObservableValue<int> _playTime{0};
     float _playTimeAccumulator = 0;
     eng::Subscription _delayedTransition;
@@ -194,6 +209,8 @@ private:
     eng::Ref<AnalyticsManager> _analytics;
     eng::Ref<MonetizationManager> _monetization;
     eng::Ref<InputManager> _inputManager;
+    eng::Ref<CombatManager> _combatManager;
+    eng::Ref<TargetsManager> _targetsManager;
     eng::Ref<WeaponsShopManager> _weaponsShop;
     eng::Ref<MovingPointsController> _movingPoints;
     eng::Ref<GameModel> _fallbackModel;

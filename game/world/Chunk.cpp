@@ -6,6 +6,7 @@
 #include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "game/combat/IDamageReceiver.h"
 #include "game/combat/IGoalObject.h"
 #include "game/core/Ext.h"
 #include "game/core/GameManager.h"
@@ -141,6 +142,8 @@ void Chunk::RegisterLevelObject(LevelObjectBase& levelObject) {
             })
             .AddTo(_compositeDisposable);
     }
+    // Breakable objects are the chunk's damage receivers: target selection reads them here.
+    if (auto* receiver = dynamic_cast<IDamageReceiver*>(&levelObject)) _aliveDamageReceivers.Add(receiver);
     if (auto* finish = dynamic_cast<FinishPoint*>(&levelObject)) _finishPoint.Reset(finish);
     if (auto* camera = dynamic_cast<CameraPoint*>(&levelObject)) _cameraPoint.Reset(camera);
     _levelObjects.Add(eng::Ref<LevelObjectBase>(&levelObject));
@@ -197,6 +200,8 @@ void Chunk::Cleanup() {
         levelObject->ReturnToPool();
     }
     _levelObjects.Clear();
+    // The receivers went back to the pool with the objects: nobody may pick them as targets.
+    _aliveDamageReceivers.Clear();
     _documentIndices.clear();
     if (LevelObjectBase* environment = _environment.Value().Get()) {
         _environment.SetValue(nullptr);

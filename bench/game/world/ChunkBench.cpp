@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bench/support/GameBenchEngine.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Instantiate.h"
@@ -13,10 +14,10 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/GameTypes.h"
+#include "game/core/GameLayers.h"
 #include "game/core/GameManagerConfig.h"
 #include "game/core/Pool.h"
 #include "game/world/Chunk.h"
@@ -33,19 +34,8 @@ struct World {
     ChunkData largest;
 
     World() {
-        eng::Log::SetConsoleEnabled(false);
-        eng::RegisterAssetTypes();
-        eng::RegisterNavTypes();
-        eng::RegisterPhysicsTypes();
-        eng::RegisterRenderTypes();
-        RegisterGameTypes();
-        engine = std::make_unique<eng::Engine>();
+        engine = bench::MakeGameBenchEngine(PATHSTRIKE_ASSETS_DIR);
         assets = &engine->GetSystem<eng::AssetDatabase>();
-        assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
-        assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
-            const int layer = eng::PhysicsLayers::NameToLayer(name);
-            return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-        });
         eng::GameObject::Create("Pool")->AddComponent<Pool>();
         eng::Instantiate(*assets->GetTemplate("templates/world/NavMesh"));
         const GameManagerConfig& config = *assets->Get<GameManagerConfig>("configs/GameManagerConfig");

@@ -17,18 +17,6 @@ struct HostilityCase {
     }
 };
 
-const char* FractionName(Fractions f) {
-    switch (f) {
-        case Fractions::Neutral:
-            return "Neutral";
-        case Fractions::Light:
-            return "Light";
-        case Fractions::Dark:
-            return "Dark";
-    }
-    return "Unknown";
-}
-
 class HostilityTest : public ::testing::TestWithParam<HostilityCase> {};
 
 TEST_P(HostilityTest, ReadsTheFixedTable) {

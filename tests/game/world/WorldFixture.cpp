@@ -2,16 +2,17 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTypes.h"
 #include "game/GameTypes.h"
+#include "game/core/GameLayers.h"
 #include "game/world/ChunkDataReader.h"
 
 namespace game::test {
@@ -58,10 +59,8 @@ WorldTest::WorldTest() {
     RegisterTypes();
     assets = &engine.GetSystem<eng::AssetDatabase>();
     assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
-    assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
-        const int layer = eng::PhysicsLayers::NameToLayer(name);
-        return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-    });
+    eng::RegisterSoundKind(*assets);  // weapons carry their shot sounds
+    GameLayers::Install(*assets);
     pool = eng::GameObject::Create("Pool")->AddComponent<Pool>();
     if (eng::GameObject* navMesh = assets->GetTemplate("templates/world/NavMesh")) eng::Instantiate(*navMesh);
 }
@@ -107,7 +106,7 @@ LevelObjectsConfig& WorldTest::CatalogueWithSpawner() {
 
 eng::GameObject* WorldTest::MakePlayer(const eng::Vector3& position) {
     eng::GameObject* player = eng::GameObject::Create("Player");
-    player->SetLayer(eng::PhysicsLayers::Player);
+    player->SetLayer(GameLayers::Player);
     player->Transform().SetPosition(position);
     auto* capsule = player->AddComponent<eng::CapsuleCollider>();
     capsule->SetRadius(0.35f);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Enemies and their AI.
+void RegisterAiTypes();
+
+}  // namespace game

@@ -1,0 +1,232 @@
+#include "game/combat/CombatManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "game/actors/Player.h"
+#include "game/ai/EnemyBase.h"
+#include "game/combat/IDamageReceiver.h"
+#include "game/combat/IDamageSource.h"
+#include "game/combat/IPointOfInterest.h"
+#include "game/core/GameManager.h"
+#include "game/world/Chunk.h"
+#include "game/world/IChunkSpawner.h"
+#include "game/world/LevelObjectBase.h"
+
+namespace game {
+namespace {
+
+// Eyes, not feet: the sight ray starts this high above the source's pivot. [Units: m]
+constexpr float kSightRayHeight = 0.75f;
+// A facing shorter than this is no facing at all.
+constexpr float kMinLookDirLength = 0.5f;
+
+std::string FormatPosition(const eng::Vector3& p) {
+    return "(" + eng::Mathf::Format2(p.x) + ", " + eng::Mathf::Format2(p.y) + ", " +
+           eng::Mathf::Format2(p.z) + ")";
+}
+
+}  // namespace
+
+void CombatManager::Reflect(eng::Fields& f) {
+    f("_lookDirTargetFactor", _lookDirTargetFactor);
+}
+
+GameManager* CombatManager::Manager() {
+    if (!_gameManager) _gameManager.Reset(GameManager::Instance());
+    return _gameManager.Get();
+}
+
+void CombatManager::OnCreate() {
+    GameManager* manager = Manager();
+    if (!manager) return;
+    manager->CurrentChunk()
+        .Subscribe([this](eng::Ref<Chunk> chunk) { OnChunkChanged(chunk.Get()); })
+        .AddTo(_compositeDisposable);
+}
+
+void CombatManager::OnDestroy() {
+    _poiCompositeDisposable.Clear();
+    _chunkDisposable.Clear();
+    _compositeDisposable.Clear();
+    Singleton<CombatManager>::OnDestroy();
+}
+
+float CombatManager::FacingFactor(float cosine) const {
+    // An empty curve evaluates to 0, which would make every candidate "best" and leave the
+    // choice to list order: without an authored curve every direction counts the same.
+    if (_lookDirTargetFactor.Length() == 0) return 1;
+    return _lookDirTargetFactor.Evaluate(cosine);
+}
+
+// ---- Chunk tracking ------------------------------------------------------------------------------
+
+void CombatManager::OnChunkChanged(Chunk* chunk) {
+    // Everything chunk-scoped ends with its chunk, so an old chunk's objects are never followed.
+    _poiCompositeDisposable.Clear();
+    _chunkDisposable.Clear();
+    if (!chunk) return;
+    chunk->AliveEnemies()
+        .ObserveRemove([this, chunk](int, EnemyBase* const& enemy) {
+            Actor* actor = enemy;
+            _onAnyActorDeath.Publish(actor);
+            if (chunk->EnemiesSpawnIsComplete().Value() && chunk->AliveEnemies().Empty())
+                _onLastActorDeath.Publish(actor);
+        })
+        .AddTo(_chunkDisposable);
+    const std::vector<eng::Ref<LevelObjectBase>> present = chunk->LevelObjects().Items();
+    for (const eng::Ref<LevelObjectBase>& levelObject : present) {
+        if (levelObject) RegisterLevelObject(*levelObject);
+    }
+    chunk->LevelObjects()
+        .ObserveAdd([this](int, const eng::Ref<LevelObjectBase>& levelObject) {
+            if (levelObject) RegisterLevelObject(*levelObject);
+        })
+        .AddTo(_chunkDisposable);
+}
+
+void CombatManager::RegisterLevelObject(LevelObjectBase& levelObject) {
+    auto* pointOfInterest = dynamic_cast<IPointOfInterest*>(&levelObject);
+    if (!pointOfInterest) return;
+    eng::Log::Warning("POI Register: " + levelObject.GameObject().Name() + "!!");
+    pointOfInterest->OnTriggerAsObservable()
+        .Subscribe([this](IPointOfInterest* const& triggered) {
+            if (triggered) OnPOITrigger(*triggered);
+        })
+        .AddTo(_poiCompositeDisposable);
+}
+
+void CombatManager::OnPOITrigger(IPointOfInterest& pointOfInterest) {
+    eng::Log::Warning("POI Trigger at!: " + FormatPosition(pointOfInterest.GetWorldPos()));
+    _onPOITrigger.Publish(&pointOfInterest);
+}
+
+// ---- Rules ---------------------------------------------------------------------------------------
+
+bool CombatManager::IsValidTarget(const IDamageSource& source, const IDamageReceiver& target) {
+    if (source.GetInstanceID() == target.GetInstanceID()) return false;
+    if (source.GetFraction() == Fractions::Light && !target.CanBeTarget()) return false;
+    if (target.IsDead()) return false;
+    return IsTargetInSight(source.GetWorldPos(), target.GetWorldPos());
+}
+
+bool CombatManager::IsTargetInSight(const eng::Vector3& originWorldPos, const eng::Vector3& targetWorldPos) {
+    const eng::Vector3 offset = targetWorldPos - originWorldPos;
+    const float length = offset.Magnitude();
+    const eng::LayerMask mask = eng::LayerMask::GetMask({"Obstacle", "Ground"});
+    eng::RaycastHit hit;
+    const eng::Vector3 raised = originWorldPos + eng::Vector3(0, kSightRayHeight, 0);
+    if (!eng::Physics::Raycast(raised, offset.Normalized(), hit, length, mask)) return true;
+    return eng::Vector3::Distance(hit.point, originWorldPos) > length;
+}
+
+// ---- Search --------------------------------------------------------------------------------------
+
+void CombatManager::ConsiderCandidate(const IDamageSource& source, Fractions sourceFraction,
+                                      const eng::Vector3& origin, float dist, IDamageReceiver* receiver,
+                                      std::vector<IDamageReceiver*>& out) const {
+    if (!receiver) return;
+    if (eng::Vector3::Distance(origin, receiver->GetWorldPos()) > dist) return;
+    if (!IsEnemies(sourceFraction, receiver->GetFraction())) return;
+    // The sight test of validity is left to the caller: it casts the one ray that costs.
+    if (source.GetInstanceID() == receiver->GetInstanceID()) return;
+    if (sourceFraction == Fractions::Light && !receiver->CanBeTarget()) return;
+    if (receiver->IsDead()) return;
+    out.push_back(receiver);
+}
+
+void CombatManager::CollectHostile(const IDamageSource& source, float dist,
+                                   std::vector<IDamageReceiver*>& out) {
+    out.clear();
+    GameManager* manager = Manager();
+    if (!manager) return;
+    const Fractions fraction = source.GetFraction();
+    const eng::Vector3 origin = source.GetWorldPos();
+    eng::Ref<Player> player = manager->CurrentPlayer().Value();
+    if (player) ConsiderCandidate(source, fraction, origin, dist, player.Get(), out);
+    eng::Ref<Chunk> chunk = manager->CurrentChunk().Value();
+    if (!chunk) return;
+    for (const eng::Ref<IChunkSpawner>& spawner : chunk->EnemySpawners()) {
+        if (!spawner) continue;
+        for (EnemyBase* enemy : spawner->SpawnedEnemies())
+            ConsiderCandidate(source, fraction, origin, dist, enemy, out);
+    }
+    for (const eng::Ref<IDamageReceiver>& receiver : chunk->AliveDamageReceivers())
+        ConsiderCandidate(source, fraction, origin, dist, receiver.Get(), out);
+}
+
+std::vector<IDamageReceiver*> CombatManager::GetTargets(const IDamageSource& source, float dist) {
+    CollectHostile(source, dist, _hostile);
+    const eng::Vector3 origin = source.GetWorldPos();
+    std::vector<IDamageReceiver*> targets;
+    targets.reserve(_hostile.size());
+    for (IDamageReceiver* receiver : _hostile) {
+        if (IsTargetInSight(origin, receiver->GetWorldPos())) targets.push_back(receiver);
+    }
+    return targets;
+}
+
+std::vector<int> CombatManager::GetTargetsPriority(const IDamageSource& source, float dist) {
+    std::vector<int> priorities;
+    for (const IDamageReceiver* receiver : GetTargets(source, dist))
+        priorities.push_back(receiver->GetTargetPriority());
+    return priorities;
+}
+
+int CombatManager::GetMaxTargetsPriority(const IDamageSource& source, float dist) {
+    int best = std::numeric_limits<int>::max();
+    for (const IDamageReceiver* receiver : GetTargets(source, dist))
+        best = std::min(best, receiver->GetTargetPriority());
+    return best;
+}
+
+std::vector<IDamageReceiver*> CombatManager::GetTargetsInRange(const IDamageSource& damageSource,
+                                                               float maxDistance, bool all,
+                                                               bool ignoreObstacles) {
+    // Every target is in sight: validity includes the sight ray, so ignoreObstacles has nothing
+    // left to spare here; one ray per candidate is the whole cost.
+    (void)ignoreObstacles;
+    if (all) return GetTargets(damageSource, maxDistance);
+    return {GetBestTarget(damageSource, maxDistance)};
+}
+
+IDamageReceiver* CombatManager::GetBestTarget(const IDamageSource& damageSource, float maxDistance) {
+    CollectHostile(damageSource, maxDistance, _hostile);
+    const eng::Vector3 origin = damageSource.GetWorldPos();
+    const eng::Vector3 sourceLook = damageSource.GetLookDir();
+    constexpr float kMaxMark = std::numeric_limits<float>::max();
+
+    // Rank every hostile candidate without a ray, then cast rays in rank order: the first one in
+    // sight is the best (priority, then mark, then enumeration order), and the rest need no ray.
+    _candidates.clear();
+    for (size_t i = 0; i < _hostile.size(); ++i) {
+        IDamageReceiver* receiver = _hostile[i];
+        const eng::Vector3 offset = receiver->GetWorldPos() - origin;
+        const eng::Vector3 dir = offset.Normalized();
+        const eng::Vector3 look = sourceLook.Magnitude() < kMinLookDirLength ? dir : sourceLook;
+        const float factor = FacingFactor(eng::Vector3::Dot(look, dir));
+        const float mark = eng::Mathf::Approximately(factor, 0) ? std::numeric_limits<float>::lowest()
+                                                                : offset.Magnitude() * factor;
+        // A mark that never beats the largest float (or is not a number) is never chosen.
+        if (!(mark < kMaxMark)) continue;
+        _candidates.push_back({receiver, receiver->GetTargetPriority(), mark, static_cast<int>(i)});
+    }
+    std::sort(_candidates.begin(), _candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.priority != b.priority) return a.priority < b.priority;
+        if (a.mark != b.mark) return a.mark < b.mark;
+        return a.order < b.order;
+    });
+    for (const Candidate& candidate : _candidates) {
+        if (IsTargetInSight(origin, candidate.receiver->GetWorldPos())) return candidate.receiver;
+    }
+    return nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/combat/fx/FxPoolable.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/rx/Scheduler.h"
+#include "game/combat/fx/EffectPlayback.h"
+
+namespace game {
+
+void FxPoolable::OnCreate() {
+    // Whatever a template authored as a trail laid at the prototype's place is not ours to show.
+    ClearEffects(GameObject());
+}
+
+void FxPoolable::OnAfterRentFromPool() {
+    PoolableObject::OnAfterRentFromPool();
+    PlayEffects(GameObject());
+    _timer = eng::Scheduler::Current().After(_lifeTime > 0 ? _lifeTime : 0.0, [this] { ReturnToPool(); });
+}
+
+void FxPoolable::OnBeforeReturnToPool() {
+    ClearEffects(GameObject());
+    Transform().SetLocalPosition(eng::Vector3::Zero());
+    Transform().SetLocalRotation(eng::Quaternion::Identity());
+}
+
+void FxPoolable::OnReturnToPool() {
+    _timer.Dispose();
+}
+
+void FxPoolable::OnDestroy() {
+    _timer.Dispose();
+}
+
+void FxPoolable::Reflect(eng::Fields& f) {
+    f("_lifeTime", _lifeTime);
+}
+
+}  // namespace game
