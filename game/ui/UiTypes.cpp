@@ -24,9 +24,11 @@
 #include "game/ui/SquadPopup.h"
 #include "game/ui/StageEndScreen.h"
 #include "game/ui/StageStartScreen.h"
+#include "game/ui/TargetsUI.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/TutorialUI.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WeaponUI.h"
 
 namespace game {
 
@@ -100,6 +102,8 @@ void RegisterUiTypes() {
     TypeRegistry::Component<CurrencyCounter>("CurrencyCounter");
     TypeRegistry::Component<ProgressCounter>("ProgressCounter");
     TypeRegistry::Component<TutorialUI>("TutorialUI");
+    TypeRegistry::Component<TargetsUI>("TargetsUI");
+    TypeRegistry::Component<WeaponUI>("WeaponUI");
 
     TypeRegistry::Component<ToggleButton>("ToggleButton");
     TypeRegistry::Inherits<ToggleButton, eng::Button>();

@@ -57,7 +57,7 @@ TEST_F(ShopPopupTest, PagesOfTilesWithTheFirstGunChosenAndTheRestLocked) {
     ASSERT_EQ(popup->PagesCount(), 3);
     EXPECT_EQ(popup->Panels()[0]->Items().size(), 4u);
     EXPECT_EQ(popup->Panels()[2]->Items().size(), 2u);
-    EXPECT_EQ(Tile(*popup, 0, 0)->UnlockName(), "Pistol");
+    EXPECT_EQ(Tile(*popup, 0, 0)->UnlockName(), "Rifle");
     EXPECT_EQ(Tile(*popup, 0, 0)->State(), States::Chosen);
     EXPECT_EQ(Tile(*popup, 0, 1)->State(), States::Locked);
     EXPECT_TRUE(Tile(*popup, 0, 0)->RootOf(States::Chosen)->ActiveSelf());
@@ -115,23 +115,23 @@ TEST_F(ShopPopupTest, BuyingWithExactlyThePriceEquipsTheGunAndDisablesTheButton)
     EXPECT_FLOAT_EQ(group->Alpha(), 1);
     popup->UnlockButton()->Press();
     const std::string bought = model->GetStringParam(GameParams::CurrentWeapon).Value();
-    EXPECT_NE(bought, "Pistol");
+    EXPECT_NE(bought, "Rifle");
     EXPECT_TRUE(model->IsWeaponUnlocked(bought));
     EXPECT_EQ(Soft(), 0);
     EXPECT_FALSE(popup->UnlockButton()->Interactable());
     EXPECT_FLOAT_EQ(group->Alpha(), 0.4f);
     for (const auto& tile : popup->Panels()[0]->Items()) {
         if (tile->UnlockName() == bought) EXPECT_EQ(tile->State(), States::Chosen);
-        if (tile->UnlockName() == "Pistol") EXPECT_EQ(tile->State(), States::Unlocked);
+        if (tile->UnlockName() == "Rifle") EXPECT_EQ(tile->State(), States::Unlocked);
     }
     // Tapping the old gun equips it again.
     Tile(*popup, 0, 0)->OnPressed();
-    EXPECT_EQ(model->GetStringParam(GameParams::CurrentWeapon).Value(), "Pistol");
+    EXPECT_EQ(model->GetStringParam(GameParams::CurrentWeapon).Value(), "Rifle");
     EXPECT_EQ(Tile(*popup, 0, 0)->State(), States::Chosen);
     // A locked tile does nothing.
     for (const auto& tile : popup->Panels()[1]->Items())
         tile->OnPressed();
-    EXPECT_EQ(model->GetStringParam(GameParams::CurrentWeapon).Value(), "Pistol");
+    EXPECT_EQ(model->GetStringParam(GameParams::CurrentWeapon).Value(), "Rifle");
 }
 
 TEST_F(ShopPopupTest, AShopWithNoPagesIgnoresPagingAndCannotBuy) {

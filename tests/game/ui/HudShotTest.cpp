@@ -1,5 +1,6 @@
 // A level of the shipped game scene in play, drawn for real at 1080 x 1920: coins of a pickup
-// fly to the wallet counter, the goal counter and the level number show. Needs a display: CTest
+// fly to the wallet counter, the goal counter, the level number, the weapon panel and the pointer
+// of an off-screen goal show. Needs a display: CTest
 // runs it under Xvfb with Mesa's software GL. Set PATHSTRIKE_UI_SHOTS to a folder to keep the PNG.
 #include <gtest/gtest.h>
 
@@ -17,8 +18,11 @@
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiSystem.h"
 #include "game/actors/Player.h"
+#include "game/combat/targets/Target.h"
+#include "game/combat/targets/TargetPointer.h"
 #include "game/input/MovingPointsController.h"
 #include "game/ui/CurrencyCounter.h"
+#include "game/ui/TargetsUI.h"
 #include "tests/support/PngImage.h"
 
 namespace game::testing {
@@ -52,11 +56,7 @@ protected:
 };
 
 TEST_F(HudShotTest, CoinsFlyToTheWalletMidPlay) {
-    ASSERT_TRUE(eng::SceneManager::LoadScene(Engine(), *assets, "GameScene"));
-    Step();
-    manager = GameManager::Instance();
-    model = GameModel::Instance();
-    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(LoadGameScene());
     model->SetIntParam(GameParams::GameProgress, 1);  // past the tutorial: a level with a goal
     ASSERT_TRUE(RunUntil(GameStates::MainMenu, 600, 1.f / 60.f));
     model->SetIntParam(GameParams::SoftCount, 340);
@@ -64,7 +64,17 @@ TEST_F(HudShotTest, CoinsFlyToTheWalletMidPlay) {
     ASSERT_TRUE(RunUntil(GameStates::Draw, 600, 1.f / 60.f));
     manager->OnDrawComplete();
     ASSERT_TRUE(RunUntil(GameStates::Game, 60, 1.f / 60.f));
-    Step(30, 1.f / 60.f);
+    // A goal out of view beside the playfield; its pointer shows after five seconds of play.
+    Player* soldier = manager->CurrentPlayer().Value().Get();
+    ASSERT_NE(soldier, nullptr);
+    auto goalObject = eng::GameObject::CreateDetached("GoalCrate");
+    goalObject->Transform().SetPosition(soldier->Transform().Position() + eng::Vector3(-30, 0, 14));
+    auto* goal = goalObject->AddComponent<Target>();
+    SetField(*goal, "_id", std::string("Goal"));
+    Engine().ActiveScene().AddRoot(std::move(goalObject));
+    for (int i = 0; i < 2000 && manager->PlayTime().Value() < 5; ++i)
+        Step(1, 0.1f);
+    Step(2, 1.f / 60.f);
     Player* player = manager->CurrentPlayer().Value().Get();
     ASSERT_NE(player, nullptr);
     manager->CollectCurrency(60, player->Transform().Position() + eng::Vector3(1.5f, 1, 2),
@@ -87,6 +97,9 @@ TEST_F(HudShotTest, CoinsFlyToTheWalletMidPlay) {
     EXPECT_FLOAT_EQ(points->LastDestination().x, counter->GetWorldPos().x);
     EXPECT_TRUE(wallet->Find("Canvas/GameScreen/Root/Goals/Reach/Pill")->ActiveInHierarchy())
         << "the goal counter";
+    auto* pointers = wallet->Find("Canvas/GameScreen/Root/Targets")->GetComponent<TargetsUI>();
+    ASSERT_NE(pointers->PointerOf(goal), nullptr);
+    EXPECT_TRUE(pointers->PointerOf(goal)->GameObject().ActiveSelf()) << "the goal's pointer at the edge";
     EXPECT_EQ(wallet->Find("Canvas/GameScreen/Root/ProgressPill/Value")->GetComponent<eng::Text>()->GetText(),
               "2");
     Step(120, 1.f / 60.f);
