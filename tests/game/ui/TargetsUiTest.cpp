@@ -7,10 +7,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/combat/IGoalObject.h"
 #include "game/combat/targets/Target.h"
 #include "game/combat/targets/TargetPointer.h"
 #include "game/combat/targets/TargetsManager.h"
 #include "game/ui/TargetsUI.h"
+#include "game/world/Chunk.h"
+#include "game/world/ChunkData.h"
+#include "game/world/LevelObjectBase.h"
 
 namespace game::testing {
 namespace {
@@ -45,6 +49,14 @@ TEST(TargetsUiVisibilityTest, ShownOnlyOffScreenForLiveTargetsAfterTheDelayWithi
         EXPECT_NEAR(view.edge.y, c.edge.y, 1e-5f) << c.what;
     }
 }
+
+// A goal object of the chunk; never completed here.
+class PendingGoal final : public LevelObjectBase, public IGoalObject {
+public:
+    LevelObjectTypes GetLevelObjectType() const override { return LevelObjectTypes::Spawner; }
+    const eng::ReadOnlyObservableValue<bool>& IsComplete() const override { return complete; }
+    eng::ObservableValue<bool> complete{false};
+};
 
 class TargetsUiTest : public UiSceneTest {
 protected:
@@ -109,6 +121,22 @@ TEST_F(TargetsUiTest, TooManyTargetsShowNoPointerButGoalsAlways) {
         EXPECT_FALSE(Shown(target));
     Target* goal = AddTarget("Goal", {60, 0, 5});
     Step();
+    EXPECT_TRUE(Shown(goal));
+}
+
+TEST_F(TargetsUiTest, InAChunkWithGoalsOnlyGoalsGetPointers) {
+    Build();
+    auto* chunk = eng::GameObject::Create("Chunk")->AddComponent<Chunk>();
+    ChunkData data;
+    data.GoalType = GoalTypes::Reach;
+    chunk->Construct(&data, nullptr, 0, nullptr);
+    chunk->RegisterLevelObject(
+        *eng::GameObject::Create("Goal", &chunk->Transform())->AddComponent<PendingGoal>());
+    manager->SetCurrentChunk(chunk);
+    Target* crate = AddTarget("Crate", {-60, 0, 5});
+    Target* goal = AddTarget("Goal", {-60, 0, 5});
+    Step();
+    EXPECT_EQ(targetsUi->PointerOf(crate), nullptr) << "a non-goal target gets no pointer at all";
     EXPECT_TRUE(Shown(goal));
 }
 
