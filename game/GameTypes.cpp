@@ -9,6 +9,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "game/shop/ShopTypes.h"
 #include "game/ui/UiTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     RegisterGameCameraTypes();
     RegisterInputTypes();
     RegisterServicesTypes();
+    RegisterShopTypes();
     RegisterUiTypes();
     RegisterWorldTypes();
 }

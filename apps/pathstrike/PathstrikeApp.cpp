@@ -110,7 +110,7 @@ int PathstrikeApp::Run() {
     eng::RegisterAnimationKinds(assetDatabase);
     eng::RegisterSoundKind(assetDatabase);
     // The publisher's remote switches are read once its overrides are loaded.
-    eng::Services::StartLocal(dataDir, _options.remoteConfig);
+    eng::Services::StartLocal(dataDir, _options.remoteConfig, *assets / "publisher" / "remote_config.json");
     game::BeaconGameConfig::SetCurrent(
         game::BeaconGameConfig::FromRemote(eng::Services::Publisher().RemoteConfig()));
     // Templates name layers ("layer": "Enemy") from the game's layer table.

@@ -414,19 +414,6 @@ void GameManager::AddKeys(int keysCount) {
     AddToCounter(GameParams::KeysCount, keysCount);
 }
 
-void GameManager::CollectCurrency(int amount, const eng::Vector3& worldPos, CurrencyType currencyType,
-                                  bool movePointsToUi) {
-    if (currencyType == CurrencyType::Key) {
-        AddKeys(amount);
-    } else {
-        AddSessionSoft(amount);
-        CollectSessionSoft(amount);
-    }
-    // The icons that fly to the counter come with the HUD; until then the amount lands silently.
-    (void)worldPos;
-    (void)movePointsToUi;
-}
-
 void GameManager::SpendKeys(int keysCount) {
     SpendFromCounter(GameParams::KeysCount, keysCount);
 }

@@ -36,8 +36,10 @@ class GameLocalNavMeshBuilder;
 class GameModel;
 class InputManager;
 class MonetizationManager;
+class MovingPointsController;
 class Player;
 class TargetsManager;
+class WeaponsShopManager;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -99,12 +101,16 @@ public:
     void CollectSessionSoft(int collectCount);
     void CollectAllSessionSoft();
     void AddKeys(int keysCount);
-    /// A pickup's amount into the wallet at once: keys to KeysCount, soft through the session pool
-    /// into SoftCount. worldPos is where it was picked up (for the icons that fly to the counter).
-    void CollectCurrency(int amount, const eng::Vector3& worldPos, CurrencyType currencyType,
-                         bool movePointsToUi);
     void SpendKeys(int keysCount);
     void AddLevelCompleted();
+    /// Books a pickup (keys at once; soft through the session pool straight into the wallet) and,
+    /// when movePointsToUi, flies its icons from worldPos (seen by the game camera) to the counter.
+    void CollectCurrency(int amount, const eng::Vector3& worldPos, CurrencyType currencyType,
+                         bool movePointsToUi);
+    /// The scene's weapons shop (cached; searched again when gone), or nullptr.
+    WeaponsShopManager* GetWeaponsShop();
+    /// The scene's flying-currency effect (cached; searched again when gone), or nullptr.
+    MovingPointsController* GetMovingPointsController();
     void SwitchToNextProgress();
 
     void CleanupGame();
@@ -209,6 +215,8 @@ private:
     eng::Ref<GameEventsManager> _gameEventsManager;
     eng::Ref<CombatManager> _combatManager;
     eng::Ref<TargetsManager> _targetsManager;
+    eng::Ref<WeaponsShopManager> _weaponsShop;
+    eng::Ref<MovingPointsController> _movingPoints;
     eng::Ref<GameModel> _fallbackModel;
     eng::SubscriptionGroup _playerSubscriptions;  ///< The current player's death.
 };
