@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/diagnostics/Trace.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "game/actors/Actor.h"
@@ -86,6 +87,7 @@ void BreakableLevelObject::Break() {
     if (_isBroken.Value()) return;
     _healthPointsLeft.SetValue(0);
     _isBroken.SetValue(true);
+    eng::Trace::Record("death", {{"name", GameObject().Name()}, {"fraction", FractionName(_fraction)}});
     _onDeathAsObservable.Publish(GetWorldPos());
 }
 
