@@ -1,4 +1,5 @@
 #include "game/combat/controllers/PlayerWeaponController.h"
+#include "game/camera/CameraController.h"
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Fields.h"
@@ -14,6 +15,11 @@ void PlayerWeaponController::Reflect(eng::Fields& f) {
     SingleTargetWeaponController::Reflect(f);
     f("_aimTemplate", _aimTemplate);
     f("_aimSmoothTime", _aimSmoothTime);
+    f("meleeCamShake", meleeCamShake);
+}
+
+void PlayerWeaponController::OnMeleeBlowLanded() {
+    if (CameraController* cameras = CameraController::Instance()) cameras->Shake(meleeCamShake);
 }
 
 void PlayerWeaponController::OnStart() {

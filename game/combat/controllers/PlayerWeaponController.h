@@ -5,6 +5,7 @@
 #include "engine/core/AssetRef.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "game/camera/CamShakeSettings.h"
 #include "game/combat/controllers/SingleTargetWeaponController.h"
 
 namespace eng {
@@ -28,6 +29,8 @@ public:
 
 protected:
     void ResetForReuse() override;
+    /// A blow of the soldier's own hands is felt: the camera shakes.
+    void OnMeleeBlowLanded() override;
 
 private:
     void UpdateAimMarker();
@@ -35,6 +38,7 @@ private:
     // Authored
     eng::AssetRef<eng::GameObject> _aimTemplate;
     float _aimSmoothTime = 0.2f;  ///< [Units: s] [Limit: >= 0]
+    CamShakeSettings meleeCamShake;
 
     // Run time
     eng::Ref<eng::GameObject> _aim;

@@ -206,9 +206,11 @@ void SingleTargetWeaponController::MakeMeleeDamage() {
     const eng::Vector3 position = target->GetWorldPos();
     const eng::Vector3 dir = (position - actor->Transform().Position()).Normalized();
     target->MakeDamage(_unarmedDamage, position, dir);
-    if (!target->IsDead() || _unarmedImpulse == eng::Vector2::Zero()) return;
-    if (auto* pushable = dynamic_cast<IPushable*>(target))
-        pushable->Push(position, dir, eng::Random::Range(_unarmedImpulse.x, _unarmedImpulse.y));
+    if (target->IsDead() && _unarmedImpulse != eng::Vector2::Zero()) {
+        if (auto* pushable = dynamic_cast<IPushable*>(target))
+            pushable->Push(position, dir, eng::Random::Range(_unarmedImpulse.x, _unarmedImpulse.y));
+    }
+    OnMeleeBlowLanded();
 }
 
 }  // namespace game

@@ -48,6 +48,8 @@ protected:
     void OnWeaponAdded(WeaponBase& weapon) override;
     void ResetForReuse() override;
     void OnActorReturned() override { StopSearch(); }
+    /// After a hand-to-hand blow has landed on a live target.
+    virtual void OnMeleeBlowLanded() {}
     void OnActorRented() override { StartSearch(); }
     /// Game, or Draw for anyone but the player (enemies fight on while the player draws).
     bool ValidGameState() const;
