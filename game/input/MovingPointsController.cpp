@@ -1,4 +1,5 @@
 #include "game/input/MovingPointsController.h"
+#include "game/services/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,7 @@ void MovingPointsController::Reflect(eng::Fields& f) {
     f("_coinMovingPointParent", _coinMovingPointParent);
     f("_hapticMinInterval", _hapticMinInterval);
     f("_totalDuration", _totalDuration);
+    f("_landSoundClipName", _landSoundClipName);
 }
 
 void MovingPointsController::OnDestroy() {
@@ -133,6 +135,8 @@ void MovingPointsController::SpawnMovingPoint(int pointSoft, const eng::Vector3&
     // Landing books the share and drops the icon, so the list holds only icons in flight.
     sequence.OnComplete([this, pointSoft, ref = eng::Ref<eng::GameObject>(icon)] {
         Land(pointSoft);
+        if (SoundManager* sounds = _landSoundClipName.empty() ? nullptr : SoundManager::Instance())
+            sounds->PlaySound(_landSoundClipName);
         eng::GameObject* landed = ref.Get();
         Forget(landed);
         if (landed) eng::Destroy(landed);

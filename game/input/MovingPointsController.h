@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -64,6 +65,7 @@ private:
     float _hapticMinInterval = 0.1f;
     /// Delay after which the whole amount is settled. [Limit: >= 0] [Units: s, scaled]
     float _totalDuration = 2;
+    std::string _landSoundClipName;  ///< Played as each icon reaches the counter; empty: silent.
 
     std::optional<size_t> _currentCurrencySettings;  ///< Index into _currencySettings.
     eng::Subscription _moveDisposable;

@@ -43,6 +43,7 @@ void ShopPopup::Reflect(eng::Fields& f) {
     f("_unlockButtonUnavailableAlpha", _unlockButtonUnavailableAlpha);
     f("_panelsScrollRect", _panelsScrollRect);
     f("_collectGemsSoundClipName", _collectGemsSoundClipName);
+    f("_purchaseSoundClipName", _purchaseSoundClipName);
     f("_contentDragHandler", _contentDragHandler);
     f("_dragVelocityTreshold", _dragVelocityTreshold);
     f("_stickDuration", _stickDuration);
@@ -267,6 +268,8 @@ void ShopPopup::OnUnlockSkinPressed() {
         eng::Log::Warning("Unlock Fail! " + name + " ");
     } else {
         eng::Log::Info("Unlock Success! " + name + " ");
+        if (SoundManager* sounds = _purchaseSoundClipName.empty() ? nullptr : SoundManager::Instance())
+            sounds->PlaySound(_purchaseSoundClipName);
         if (GameModel* model = GameModel::Instance()) model->SetStringParam(GameParams::CurrentWeapon, name);
     }
     UpdateItems();

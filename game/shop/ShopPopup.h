@@ -99,6 +99,7 @@ private:
     float _unlockButtonUnavailableAlpha = 0.4f;
     eng::Ref<eng::ScrollRect> _panelsScrollRect;
     std::string _collectGemsSoundClipName;
+    std::string _purchaseSoundClipName;  ///< Played when an unlock succeeds; empty: silent.
     eng::Ref<ShopContentDragHandler> _contentDragHandler;
     /// Release speed below which a swipe returns to its page. [Limit: >= 0] [Units: content units/s]
     float _dragVelocityTreshold = 10;
