@@ -1,8 +1,14 @@
 #include "game/ai/EnemyBase.h"
 
+#include "engine/core/Fields.h"
 #include "engine/nav/NavMeshAgent.h"
 
 namespace game {
+
+void EnemyBase::Reflect(eng::Fields& f) {
+    Actor::Reflect(f);
+    f("_healthBarEnabled", _healthBarEnabled);
+}
 
 void EnemyBase::OnCreate() {
     // Set before the actor's own set-up, which reads the side for everything it builds.
