@@ -340,6 +340,11 @@ void GameManager::UnRegisterTimeScaleAffector(eng::Transform* affector) {
                   [&](const eng::Ref<eng::Transform>& t) { return t.Get() == affector; });
 }
 
+int GameManager::TimeScaleAffectorCount() const {
+    return static_cast<int>(std::count_if(_timeScaleAffectors.begin(), _timeScaleAffectors.end(),
+                                          [](const eng::Ref<eng::Transform>& t) { return bool(t); }));
+}
+
 void GameManager::SlowMoEnableAlert(Actor* actor) {
     if (Model().GetBoolParam(GameParams::SlowMotionEnabled).Value()) _slowMoAlert.Publish(actor);
 }

@@ -82,6 +82,8 @@ public:
     void OnPlayerDeath(const eng::Vector3& deathPos);
     void RegisterTimeScaleAffector(eng::Transform* affector);
     void UnRegisterTimeScaleAffector(eng::Transform* affector);
+    /// Affectors registered now (those destroyed meanwhile not counted).
+    int TimeScaleAffectorCount() const;
     /// Danger close to the player (an enemy bullet about to hit, a charge): publishes the alert when
     /// the SlowMotionEnabled parameter is on, else nothing.
     void SlowMoEnableAlert(Actor* actor);
