@@ -58,9 +58,11 @@ void AITurretPlayerTarget::Step() {
     const IDamageReceiver* target = Target();
     if (!target) return;
     eng::Transform& tower = Tower();
-    // At the body, not the feet: the barrels fire along the tower's forward.
-    const eng::Vector3 aim = target->GetWorldPos() + target->GetAimOffset();
-    const eng::Vector3 dir = (aim - Transform().Position()).Normalized();
+    // Level: the barrels sit at body height and fire along the tower's forward, so tilting the tower
+    // toward the target's feet (or head) would send every shot into the ground (or over him).
+    eng::Vector3 dir = target->GetWorldPos() - Transform().Position();
+    dir.y = 0;
+    dir = dir.Normalized();
     if (dir == eng::Vector3::Zero()) return;
     TurnToward(tower, eng::Quaternion::LookRotation(dir), _rotationSpeed, eng::Time::DeltaTime());
 }
