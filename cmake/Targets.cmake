@@ -1,9 +1,9 @@
 # Small helpers so each module's CMakeLists.txt is a few lines and modules can
 # be added without touching any other file.
 
-# pathstrike_library(<target> DEPS <targets...>)
+# add_module_library(<target> DEPS <targets...>)
 # A static library of every .cpp in the current folder (and subfolders).
-function(pathstrike_library target)
+function(add_module_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${target} STATIC ${sources})
@@ -13,7 +13,7 @@ endfunction()
 
 # An executable of every .cpp in the current folder, or nothing (with a note)
 # while the folder has no sources yet. Sets <target>_CREATED in the caller.
-function(_pathstrike_executable target)
+function(_module_executable target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     message(STATUS "${target}: no sources yet, skipped")
@@ -24,12 +24,12 @@ function(_pathstrike_executable target)
   set(${target}_CREATED TRUE PARENT_SCOPE)
 endfunction()
 
-# pathstrike_test(<target> DEPS <targets...>)
+# add_module_test(<target> DEPS <targets...>)
 # A GoogleTest executable of every .cpp in the current folder; each test case
 # becomes its own CTest entry so ctest -j runs them in parallel.
-function(pathstrike_test target)
+function(add_module_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  _pathstrike_executable(${target})
+  _module_executable(${target})
   if(NOT ${target}_CREATED)
     return()
   endif()
@@ -41,10 +41,10 @@ function(pathstrike_test target)
     PROPERTIES ENVIRONMENT "PATHSTRIKE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# pathstrike_bench(<target> DEPS <targets...>)
-function(pathstrike_bench target)
+# add_module_bench(<target> DEPS <targets...>)
+function(add_module_bench target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  _pathstrike_executable(${target})
+  _module_executable(${target})
   if(NOT ${target}_CREATED)
     return()
   endif()
@@ -52,7 +52,7 @@ function(pathstrike_bench target)
 endfunction()
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
-function(pathstrike_add_subfolders)
+function(add_module_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child ${children})

@@ -102,6 +102,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     cli.add_option("--chunk", options.chunk, "Play the chunk document FILE as the current level")
         ->type_name("FILE")
         ->check(Quiet(CLI::ExistingFile));
+    cli.add_option("--export-sounds", options.exportSounds,
+                   "Write every sound and music piece as DIR/NAME.wav, print each one's length, peak, RMS "
+                   "and spectral centroid, and exit")
+        ->type_name("DIR");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

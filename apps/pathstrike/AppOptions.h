@@ -23,7 +23,8 @@ struct AppOptions {
     /// --check-levels [FILE...]: check these chunk documents (none: every level of the level
     /// sets), print each problem and exit; the game does not run.
     std::optional<std::vector<std::string>> checkLevels;
-    std::string chunk;  ///< A chunk document played at every progress instead of the level sets'.
+    std::string chunk;         ///< A chunk document played at every progress instead of the level sets'.
+    std::string exportSounds;  ///< Write every sound and music piece as a WAV file here and exit; empty: no.
 
     /// The seconds one frame advances by when stepped: --fixed-dt, else 1/60 headless;
     /// nothing when frames follow real time.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "apps/pathstrike/Presentation.h"
+#include "apps/pathstrike/SoundExport.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetTypes.h"
@@ -14,12 +15,12 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/camera/CameraTypes.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Trace.h"
 #include "engine/joystick/JoystickTypes.h"
 #include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/Services.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/BeaconGameConfig.h"
+#include "game/core/GameLayers.h"
 #include "game/core/GameManagerConfig.h"
 #include "game/input/AutoplayBot.h"
 #include "game/world/LevelChecker.h"
@@ -108,6 +110,9 @@ std::optional<std::filesystem::path> PathstrikeApp::FindAssets() const {
 }
 
 int PathstrikeApp::Run() {
+    // The engine names nothing of its own: the window title, the data folder under
+    // $XDG_DATA_HOME and the prefix of the deployment variables are the game's.
+    eng::Application::SetIdentity({"Pathstrike", "pathstrike", "PATHSTRIKE_"});
     const std::filesystem::path dataDir = eng::DataDirectory::Resolve(_options.dataDir);
     eng::DataDirectory::Set(dataDir);  // a failure is logged; settings then live in memory
     if (!_options.trace.empty() && !eng::Trace::Open(_options.trace)) return 1;
@@ -117,7 +122,9 @@ int PathstrikeApp::Run() {
         return 1;
     }
 
-    const bool headless = _options.headless || _options.checkLevels.has_value();  // checking opens no window
+    // Checking levels and exporting sounds open no window.
+    const bool headless =
+        _options.headless || _options.checkLevels.has_value() || !_options.exportSounds.empty();
     auto engine = std::make_unique<eng::Engine>(eng::Engine::Options{headless, _options.seed});
     eng::Prefs::Open(dataDir / eng::Prefs::kFileName);
     RegisterEngineTypes();
@@ -130,12 +137,11 @@ int PathstrikeApp::Run() {
     eng::Services::StartLocal(dataDir, _options.remoteConfig);
     game::BeaconGameConfig::SetCurrent(
         game::BeaconGameConfig::FromRemote(eng::Services::Publisher().RemoteConfig()));
-    // Templates name layers ("layer": "Enemy") from the physics layer table.
-    assetDatabase.SetLayerResolver([](std::string_view name) -> std::optional<int> {
-        const int layer = eng::PhysicsLayers::NameToLayer(name);
-        return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-    });
-    const std::optional<int> toolExit = RunLevelTools(_options, assetDatabase);
+    // Templates name layers ("layer": "Enemy") from the game's layer table.
+    game::GameLayers::Install(assetDatabase);
+    std::optional<int> toolExit = RunLevelTools(_options, assetDatabase);
+    if (!toolExit && !_options.exportSounds.empty())
+        toolExit = ExportSounds(assetDatabase, _options.exportSounds);
     if (_options.autoplay) {
         game::AutoplayBot::Settings bot;
         bot.levels = _options.levels;

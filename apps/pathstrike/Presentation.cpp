@@ -20,7 +20,8 @@ Presentation::Presentation(eng::Engine& engine, const AppOptions& options)
     // The UI reads touches first, then the renderer draws; systems run in the order they are made.
     eng::UiSystem& ui = engine.GetSystem<eng::UiSystem>();
     eng::RenderSystem& render = engine.GetSystem<eng::RenderSystem>();
-    _window = render.OpenWindow({"Pathstrike", 540, 960, true, true});
+    // No title: the window takes the name the app handed to the engine at start-up.
+    _window = render.OpenWindow({"", 540, 960, true, true});
     if (!_window) {
         eng::Log::Error("No window could be opened; the game runs without one");
         return;

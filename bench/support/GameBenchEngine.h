@@ -4,18 +4,16 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string_view>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/GameTypes.h"
+#include "game/core/GameLayers.h"
 
 namespace game::bench {
 
@@ -30,10 +28,7 @@ inline std::unique_ptr<eng::Engine> MakeGameBenchEngine(const char* assetsDir) {
     auto engine = std::make_unique<eng::Engine>();
     eng::AssetDatabase& assets = engine->GetSystem<eng::AssetDatabase>();
     assets.SetRoot(assetsDir);
-    assets.SetLayerResolver([](std::string_view name) -> std::optional<int> {
-        const int layer = eng::PhysicsLayers::NameToLayer(name);
-        return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-    });
+    GameLayers::Install(assets);
     return engine;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/anim/AnimTypes.h"
 
+#include "engine/anim/AimRig.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorLoader.h"
@@ -20,6 +21,7 @@ std::shared_ptr<const T> Borrow(AssetDatabase& database, const std::string& id) 
 
 void RegisterAnimTypes() {
     TypeRegistry::Component<Animator>("Animator");
+    TypeRegistry::Component<AimRig>("AimRig");
     TypeRegistry::Enum<AnimatorUpdateMode>(
         "AnimatorUpdateMode",
         {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});

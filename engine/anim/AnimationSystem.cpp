@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/AimRig.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 
@@ -19,6 +20,17 @@ void AnimationSystem::Unregister(Animator& animator) {
             entry.Reset();  // removed after the pass, so a pass in progress keeps its indices
     }
     if (!_animating) std::erase_if(_animators, [](const Ref<Animator>& a) { return !a; });
+}
+
+void AnimationSystem::Register(AimRig& rig) {
+    if (std::find(_rigs.begin(), _rigs.end(), &rig) == _rigs.end()) _rigs.emplace_back(&rig);
+}
+
+void AnimationSystem::Unregister(AimRig& rig) {
+    for (Ref<AimRig>& entry : _rigs) {
+        if (entry == &rig) entry.Reset();
+    }
+    if (!_animating) std::erase_if(_rigs, [](const Ref<AimRig>& r) { return !r; });
 }
 
 int AnimationSystem::AnimatorCount() const {
@@ -40,8 +52,14 @@ void AnimationSystem::Animate() {
         if (!animator || !animator->IsActiveAndEnabled()) continue;
         animator->Advance(animator->UpdateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
     }
+    const size_t rigCount = _rigs.size();
+    for (size_t i = 0; i < rigCount; ++i) {
+        AimRig* rig = _rigs[i].Get();
+        if (rig && rig->IsActiveAndEnabled()) rig->Apply(scaled);
+    }
     _animating = false;
     std::erase_if(_animators, [](const Ref<Animator>& a) { return !a; });
+    std::erase_if(_rigs, [](const Ref<AimRig>& r) { return !r; });
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 // Advances every enabled animator once per frame in the animation phase (after
 // Update and tweens, before LateUpdate): by the scaled frame time, or the
-// unscaled one for animators in UnscaledTime mode.
+// unscaled one for animators in UnscaledTime mode. Then every aim rig lays its
+// bone rotations over the animated pose.
 #pragma once
 
 #include <set>
@@ -12,6 +13,7 @@
 
 namespace eng {
 
+class AimRig;
 class Animator;
 
 class AnimationSystem final : public EngineSystem {
@@ -20,6 +22,9 @@ public:
     void Register(Animator& animator);
     void Unregister(Animator& animator);
     int AnimatorCount() const;
+    /// Aim rigs call these from OnEnable / OnDisable; they are applied after every animator.
+    void Register(AimRig& rig);
+    void Unregister(AimRig& rig);
 
     /// True the first time key is given: for warnings that would otherwise repeat every frame
     /// for every copy of the same object.
@@ -29,6 +34,7 @@ public:
 
 private:
     std::vector<Ref<Animator>> _animators;
+    std::vector<Ref<AimRig>> _rigs;
     std::set<std::string> _warned;
     bool _animating = false;
 };

@@ -1,3 +1,14 @@
+// The Animator component: parameters, the state machine with its transitions and cross-fades,
+// the sampled pose written to bone transforms, and animation events.
+//
+// Index of this file:
+// - Controller: setting it and building the runtime state
+// - Parameters: setters and getters by name and by hash
+// - Binding: clip curves to bone transforms
+// - State machine: advancing, transitions, Play and CrossFade, state info
+// - Pose: sampling and blending onto the bones
+// - Events: collected while advancing, fired on the animator's object
+// - Hooks: create, enable, disable
 #include "engine/anim/Animator.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -12,14 +13,15 @@ AnimatorController::AnimatorController(std::string name) : _name(std::move(name)
 
 int AnimatorController::AddParameter(AnimatorParameter parameter) {
     if (_parameterByName.count(parameter.name)) {
-        Log::Error("Animator controller " + _name + ": a second parameter named '" + parameter.name +
-                   "' is ignored");
+        Fail("Animator controller " + _name, "a second parameter named '" + parameter.name + "'",
+             "it is ignored");
         return -1;
     }
     parameter.hash = Animator::StringToHash(parameter.name);
     if (_parameterByHash.count(parameter.hash)) {
-        Log::Error("Animator controller " + _name + ": parameter '" + parameter.name +
-                   "' has the same hash as another one; it is ignored (rename it)");
+        Fail("Animator controller " + _name,
+             "parameter '" + parameter.name + "' has the same hash as another one",
+             "it is ignored (rename it)");
         return -1;
     }
     const int index = static_cast<int>(_parameters.size());
@@ -31,20 +33,21 @@ int AnimatorController::AddParameter(AnimatorParameter parameter) {
 
 int AnimatorController::AddState(AnimatorState state) {
     if (_stateByName.count(state.name)) {
-        Log::Error("Animator controller " + _name + ": a second state named '" + state.name + "' is ignored");
+        Fail("Animator controller " + _name, "a second state named '" + state.name + "'", "it is ignored");
         return -1;
     }
     state.hash = Animator::StringToHash(state.name);
     if (_stateByHash.count(state.hash)) {
-        Log::Error("Animator controller " + _name + ": state '" + state.name +
-                   "' has the same hash as another one; it is ignored (rename it)");
+        Fail("Animator controller " + _name, "state '" + state.name + "' has the same hash as another one",
+             "it is ignored (rename it)");
         return -1;
     }
     if (state.speedParameter >= static_cast<int>(_parameters.size()) ||
         (state.speedParameter >= 0 &&
          _parameters[state.speedParameter].type != AnimatorParameterType::Float)) {
-        Log::Error("Animator controller " + _name + ": the speed parameter of state '" + state.name +
-                   "' is not a float parameter; the state plays at its own speed");
+        Fail("Animator controller " + _name,
+             "the speed parameter of state '" + state.name + "' is not a float parameter",
+             "the state plays at its own speed");
         state.speedParameter = -1;
     }
     const int index = static_cast<int>(_states.size());
@@ -58,13 +61,13 @@ bool AnimatorController::AddTransition(AnimatorTransition transition) {
     const int states = static_cast<int>(_states.size());
     if (transition.from < AnimatorTransition::AnyState || transition.from >= states || transition.to < 0 ||
         transition.to >= states) {
-        Log::Error("Animator controller " + _name + ": a transition names a missing state; it is ignored");
+        Fail("Animator controller " + _name, "a transition names a missing state", "it is ignored");
         return false;
     }
     for (const AnimatorCondition& c : transition.conditions) {
         if (c.parameter < 0 || c.parameter >= static_cast<int>(_parameters.size())) {
-            Log::Error("Animator controller " + _name +
-                       ": a transition condition names a missing parameter; the transition is ignored");
+            Fail("Animator controller " + _name, "a transition condition names a missing parameter",
+                 "the transition is ignored");
             return false;
         }
     }
@@ -74,8 +77,8 @@ bool AnimatorController::AddTransition(AnimatorTransition transition) {
 
 void AnimatorController::SetDefaultState(int state) {
     if (state < 0 || state >= static_cast<int>(_states.size())) {
-        Log::Error("Animator controller " + _name + ": no state " + std::to_string(state) +
-                   " to start in; the first state is the default");
+        Fail("Animator controller " + _name, "no state " + std::to_string(state) + " to start in",
+             "the first state is the default");
         state = 0;
     }
     _defaultState = state;

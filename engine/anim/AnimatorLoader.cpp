@@ -1,3 +1,11 @@
+// Reads animator controllers, override controllers and clips from their JSON documents.
+//
+// Index of this file:
+// - Reader: typed member access that logs "<source>: <field>: <problem>"
+// - Clips: keys, curves, events, inline clips and clip references
+// - Parameters and conditions
+// - Transitions, states and controllers (override controllers too)
+// - Parsing and the AnimatorLoader entry points
 #include "engine/anim/AnimatorLoader.h"
 
 #include <algorithm>
@@ -17,6 +25,8 @@ namespace eng {
 namespace {
 
 using nlohmann::json;
+
+// ---- Reader --------------------------------------------------------------------------------------
 
 // Reads members of one document, logging "<source>: <field>: <problem>" for anything malformed.
 class Reader {
@@ -111,6 +121,8 @@ private:
 };
 
 enum class TangentMode { Smooth, Linear, Flat };
+
+// ---- Clips ---------------------------------------------------------------------------------------
 
 bool ReadKey(const Reader& r, const json& key, const std::string& path, Keyframe& out, bool& hasTangents) {
     hasTangents = false;
@@ -289,6 +301,8 @@ std::shared_ptr<const AnimationClip> FindClip(
     return nullptr;
 }
 
+// ---- Parameters and conditions -------------------------------------------------------------------
+
 std::optional<AnimatorParameterType> ParameterType(std::string_view name) {
     if (name == "Float") return AnimatorParameterType::Float;
     if (name == "Int") return AnimatorParameterType::Int;
@@ -412,6 +426,8 @@ bool ReadCondition(const Reader& r, const json& node, const std::string& path,
     return true;
 }
 
+// ---- Transitions, states and controllers ---------------------------------------------------------
+
 void ReadTransition(const Reader& r, const json& node, const std::string& path,
                     AnimatorController& controller) {
     if (!r.IsObject(node, path)) return;
@@ -518,6 +534,8 @@ std::shared_ptr<RuntimeAnimatorController> ReadController(const Reader& r, const
     }
     return controller;
 }
+
+// ---- Parsing and the entry points ----------------------------------------------------------------
 
 /// Parses text, logging a syntax error with the source; a discarded value on failure.
 json Parse(std::string_view text, const std::string& source) {

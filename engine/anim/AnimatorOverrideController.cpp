@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -10,7 +11,7 @@ AnimatorOverrideController::AnimatorOverrideController(std::shared_ptr<const Run
                                                        std::string name)
     : _base(std::move(base)), _name(std::move(name)) {
     if (!_base) {
-        Log::Error("Animator override controller " + _name + " has no base controller; it plays nothing");
+        Fail("Animator override controller " + _name, "no base controller", "it plays nothing");
         _base = std::make_shared<AnimatorController>(_name);
     }
     if (_name.empty()) _name = _base->Name() + " (override)";

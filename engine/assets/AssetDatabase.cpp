@@ -7,6 +7,7 @@
 #include "engine/assets/ObjectBuilder.h"
 #include "engine/assets/TypeName.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -70,8 +71,9 @@ void AssetDatabase::EnsureIndexed() const {
         const std::string file = path.lexically_relative(_root).generic_string();
         std::string id = fs::path(file).replace_extension().generic_string();
         if (const auto existing = _entries.find(id); existing != _entries.end()) {
-            Log::Warning("AssetDatabase: '" + file + "' and '" + existing->second.file + "' share the id '" +
-                         id + "'; '" + existing->second.file + "' is used");
+            Warn("AssetDatabase",
+                 "'" + file + "' and '" + existing->second.file + "' share the id '" + id + "'",
+                 "'" + existing->second.file + "' is used");
             continue;
         }
         Entry entry;
@@ -112,8 +114,8 @@ std::string AssetDatabase::FileOf(std::string_view id) const {
 
 void AssetDatabase::RegisterKind(std::string folder, Loader loader) {
     if (folder == "templates" || folder == "configs" || folder == "scenes") {
-        Log::Error("AssetDatabase: the folder '" + folder +
-                   "' has a built-in kind; the loader is not registered");
+        Fail("AssetDatabase", "the folder '" + folder + "' has a built-in kind",
+             "the loader is not registered");
         return;
     }
     _loaders[std::move(folder)] = std::move(loader);

@@ -101,7 +101,7 @@ public:
 
     /// A loader for every file under folder ("sounds"); replaces the text kind there.
     void RegisterKind(std::string folder, Loader loader);
-    /// The layer table used for "layer": "Enemy" in templates (set by the app from the physics layers).
+    /// Turns a template's "layer": "<name>" into a number; the application sets it from its layer table.
     void SetLayerResolver(LayerResolver resolver) { _layerResolver = std::move(resolver); }
     std::optional<int> ResolveLayer(std::string_view name) const;
 

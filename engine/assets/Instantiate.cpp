@@ -5,6 +5,7 @@
 
 #include "engine/assets/FieldCloner.h"
 #include "engine/assets/TypeName.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -51,8 +52,10 @@ void CopyNode(GameObject& source, GameObject& clone, const GameObject& cloneRoot
     for (Component* component : components) {
         const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*component)));
         if (!info || !info->createComponent) {
-            Log::Error("Instantiate: the component type '" + TypeDisplayName(typeid(*component)) + "' on '" +
-                       PathInTree(source) + "' is not registered; the component is skipped");
+            Fail("Instantiate",
+                 "the component type '" + TypeDisplayName(typeid(*component)) + "' on '" +
+                     PathInTree(source) + "' is not registered",
+                 "the component is skipped");
             continue;
         }
         Component* copy = clone.AddComponent(info->createComponent());
@@ -71,11 +74,12 @@ void CopyNode(GameObject& source, GameObject& clone, const GameObject& cloneRoot
 /// A fresh, inactive root for a copy of prototype: under parent, or a scene root.
 GameObject* CreateRoot(GameObject& prototype, Transform* parent) {
     if (prototype.IsDestroyed()) {
-        Log::Error("Instantiate: the prototype '" + prototype.Name() + "' is destroyed");
+        Fail("Instantiate", "the prototype '" + prototype.Name() + "' is destroyed", "nothing is made");
         return nullptr;
     }
     if (parent && parent->IsDestroyed()) {
-        Log::Error("Instantiate: the parent of the new '" + prototype.Name() + "' is destroyed");
+        Fail("Instantiate", "the parent of the new '" + prototype.Name() + "' is destroyed",
+             "nothing is made");
         return nullptr;
     }
     GameObject* root = GameObject::Create(prototype.Name(), parent);

@@ -7,6 +7,7 @@
 #include "engine/assets/JsonReader.h"
 #include "engine/assets/ObjectBuilder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -19,7 +20,7 @@ using nlohmann::json;
 bool SceneManager::LoadScene(std::string_view name) {
     Engine* engine = Engine::Current();
     if (!engine) {
-        Log::Error("SceneManager: no engine is running; the scene '" + std::string(name) + "' is not loaded");
+        Fail("SceneManager", "no engine is running", "the scene '" + std::string(name) + "' is not loaded");
         return false;
     }
     return LoadScene(*engine, engine->GetSystem<AssetDatabase>(), name);

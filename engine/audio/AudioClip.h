@@ -22,10 +22,22 @@ public:
     const std::vector<float>& Samples() const { return *_samples; }
     const std::shared_ptr<const std::vector<float>>& SharedSamples() const { return _samples; }
 
+    /// How much each play may differ, so a sound heard many times in a row does not repeat
+    /// exactly: pitch by up to +-pitchSemitones, volume down by up to volumeFraction.
+    /// [Limit: pitchSemitones 0..12, volumeFraction 0..1]
+    void SetVariation(float pitchSemitones, float volumeFraction);
+    float PitchVariation() const { return _pitchVariation; }    ///< [Units: semitones]
+    float VolumeVariation() const { return _volumeVariation; }  ///< Fraction of the volume.
+    /// The largest absolute sample, measured once at creation; the voice cap ranks voices by it.
+    float Peak() const { return _peak; }
+
 private:
     std::string _name;
     std::shared_ptr<const std::vector<float>> _samples;
     int _sampleRate;
+    float _pitchVariation = 0;
+    float _volumeVariation = 0;
+    float _peak = 0;
 };
 
 }  // namespace eng

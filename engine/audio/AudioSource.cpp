@@ -61,6 +61,8 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     params.pitch = _pitch;
     params.group = _outputGroup;
     params.owner = static_cast<std::uint64_t>(InstanceId());
+    params.pitchVariation = clip.PitchVariation();
+    params.volumeVariation = clip.VolumeVariation();
     audio->Play(clip, params);
 }
 

@@ -38,7 +38,8 @@ public:
     void Play();
     /// Stops the main clip and every one-shot of this source.
     void Stop();
-    /// Plays a clip once over whatever else plays; volumeScale multiplies the source's volume.
+    /// Plays a clip once over whatever else plays, varied by the clip's own pitch and volume
+    /// variation; volumeScale multiplies the source's volume.
     void PlayOneShot(const AudioClip& clip, float volumeScale = 1.0f);
     /// The main clip is playing.
     bool IsPlaying() const;

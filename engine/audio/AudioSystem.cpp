@@ -68,26 +68,86 @@ void AudioSystem::SetVolumeDb(AudioGroup group, float decibels) {
     _mixer.SetVolumeDb(group, decibels);
 }
 
+float AudioSystem::NextRandom() {
+    _randomState ^= _randomState << 13;
+    _randomState ^= _randomState >> 17;
+    _randomState ^= _randomState << 5;
+    return static_cast<float>(_randomState) / 4294967295.0f * 2.0f - 1.0f;
+}
+
+float AudioSystem::Loudness(const Voice& v) const {
+    // The master gain is left out: it is the same for all and is 0 while muted.
+    const float group = v.group == AudioGroup::Master ? 1.0f : AudioMixer::DbToGain(_mixer.VolumeDb(v.group));
+    return v.volume * v.peak * group;
+}
+
+std::size_t AudioSystem::WeakestLocked() const {
+    std::size_t weakest = 0;
+    for (std::size_t i = 1; i < _voices.size(); ++i) {
+        const Voice& a = _voices[i];
+        const Voice& b = _voices[weakest];
+        if (a.loop != b.loop ? !a.loop : Loudness(a) < Loudness(b)) weakest = i;
+    }
+    return weakest;
+}
+
 AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayParams& params) {
     if (clip.SampleCount() == 0) return 0;
     std::lock_guard lock(_mutex);
     Voice v;
-    v.id = _nextId++;
     v.owner = params.owner;
     v.samples = clip.SharedSamples();
     v.position = 0;
     v.clipRate = clip.SampleRate();
     v.pitch = params.pitch > 0 && std::isfinite(params.pitch) ? params.pitch : 1.0f;
+    if (params.pitchVariation > 0 && std::isfinite(params.pitchVariation))
+        v.pitch *= std::exp2(std::min(params.pitchVariation, 12.0f) * NextRandom() / 12.0f);
     v.step = static_cast<double>(v.pitch) * v.clipRate / _rate;
     v.volume = std::max(0.0f, std::isfinite(params.volume) ? params.volume : 0.0f);
+    if (params.volumeVariation > 0 && std::isfinite(params.volumeVariation))
+        v.volume *= 1.0f - std::min(params.volumeVariation, 1.0f) * 0.5f * (NextRandom() + 1.0f);
+    v.peak = clip.Peak();
     v.loop = params.loop;
     v.group = params.group;
+    if (static_cast<int>(_voices.size()) >= _voiceLimit) {
+        const std::size_t weakest = WeakestLocked();
+        const Voice& w = _voices[weakest];
+        const bool wins = v.loop != w.loop ? v.loop : Loudness(v) > Loudness(w);
+        if (!wins) return 0;
+        _voices.erase(_voices.begin() + static_cast<std::ptrdiff_t>(weakest));
+    }
+    v.id = _nextId++;
     _voices.push_back(std::move(v));
     return _voices.back().id;
 }
 
+int AudioSystem::VoiceLimit() const {
+    std::lock_guard lock(_mutex);
+    return _voiceLimit;
+}
+
+void AudioSystem::SetVoiceLimit(int limit) {
+    std::lock_guard lock(_mutex);
+    _voiceLimit = std::max(1, limit);
+    while (static_cast<int>(_voices.size()) > _voiceLimit)
+        _voices.erase(_voices.begin() + static_cast<std::ptrdiff_t>(WeakestLocked()));
+}
+
+float AudioSystem::VoiceVolume(VoiceId voice) const {
+    std::lock_guard lock(_mutex);
+    const Voice* v = FindLocked(voice);
+    return v ? v->volume : 0.0f;
+}
+
 AudioSystem::Voice* AudioSystem::FindLocked(VoiceId voice) {
     for (Voice& v : _voices) {
+        if (v.id == voice) return &v;
+    }
+    return nullptr;
+}
+
+const AudioSystem::Voice* AudioSystem::FindLocked(VoiceId voice) const {
+    for (const Voice& v : _voices) {
         if (v.id == voice) return &v;
     }
     return nullptr;
@@ -173,9 +233,25 @@ void AudioSystem::MixLocked(float* out, int frames) {
     std::erase_if(_voices, [](const Voice& v) {
         return !v.loop && v.position >= static_cast<double>(v.samples->size());
     });
-    if (out) {
-        for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * kChannels; ++i)
-            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (out) LimitLocked(out, frames);
+}
+
+void AudioSystem::LimitLocked(float* out, int frames) {
+    // Instant attack, smooth release: the envelope is never below the frame's peak, so the output
+    // never exceeds the ceiling; below it the mix passes untouched.
+    const float release = std::exp(-1.0f / (kLimiterRelease * static_cast<float>(_rate)));
+    for (int f = 0; f < frames; ++f) {
+        float* frame = out + static_cast<std::size_t>(f) * kChannels;
+        float peak = 0;
+        for (int c = 0; c < kChannels; ++c) {
+            if (!std::isfinite(frame[c])) frame[c] = 0;
+            peak = std::max(peak, std::fabs(frame[c]));
+        }
+        _limiterEnvelope = std::max(peak, _limiterEnvelope * release);
+        if (_limiterEnvelope <= kLimiterCeiling) continue;
+        const float gain = kLimiterCeiling / _limiterEnvelope;
+        for (int c = 0; c < kChannels; ++c)
+            frame[c] *= gain;
     }
 }
 

@@ -6,9 +6,12 @@ namespace eng {
 class Fields;
 
 struct LensSettings {
-    float fieldOfView = 60.0f;     ///< Vertical, degrees. [Limit: 1..179]
-    float nearClipPlane = 0.3f;    ///< World units. [Limit: > 0]
-    float farClipPlane = 1000.0f;  ///< World units. [Limit: > nearClipPlane]
+    /// Vertical field of view. [Limit: 1..179] [Units: degrees]
+    float fieldOfView = 60.0f;
+    /// Nearest distance drawn. [Limit: >= 0.0001] [Units: m]
+    float nearClipPlane = 0.3f;
+    /// Farthest distance drawn. [Limit: > nearClipPlane] [Units: m]
+    float farClipPlane = 1000.0f;
 
     void Reflect(Fields& f);
 };

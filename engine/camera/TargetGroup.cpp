@@ -14,8 +14,8 @@ void TargetGroupMember::Reflect(Fields& f) {
 }
 
 void TargetGroup::AddMember(eng::Transform& target, float weight, float radius) {
-    weight = std::max(weight, 0.0f);
-    radius = std::max(radius, 0.0f);
+    weight = _clampLog.AtLeast(*this, "member weight", weight, 0.0f);
+    radius = _clampLog.AtLeast(*this, "member radius", radius, 0.0f);
     for (TargetGroupMember& member : _members) {
         if (member.target.Get() == &target) {
             member.weight = weight;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/ClampLog.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -14,8 +15,10 @@ namespace eng {
 
 struct TargetGroupMember {
     Ref<eng::Transform> target;
-    float weight = 1.0f;  ///< Share in the centre; 0 leaves the member out. [Limit: >= 0]
-    float radius = 0.0f;  ///< World units the member takes up around its position. [Limit: >= 0]
+    /// Share in the centre; 0 leaves the member out. [Limit: >= 0] [Units: share]
+    float weight = 1.0f;
+    /// Room the member takes up around its position. [Limit: >= 0] [Units: m]
+    float radius = 0.0f;
 
     void Reflect(Fields& f);
 };
@@ -28,7 +31,8 @@ struct BoundingSphere {
 class TargetGroup final : public Component {
 public:
     const std::vector<TargetGroupMember>& Members() const { return _members; }
-    /// Adds target, or updates its weight and radius when it is already a member.
+    /// Adds target, or updates its weight and radius when it is already a member; a negative
+    /// weight or radius is read as 0, with one warning per group.
     void AddMember(eng::Transform& target, float weight = 1.0f, float radius = 0.0f);
     void RemoveMember(const eng::Transform& target);
     /// True when no member is alive with a weight above 0.
@@ -47,6 +51,7 @@ public:
 
 private:
     std::vector<TargetGroupMember> _members;
+    ClampLog _clampLog;  // what was reported of the members added
 };
 
 }  // namespace eng

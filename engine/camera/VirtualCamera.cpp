@@ -24,13 +24,20 @@ float DampShare(float damping, float dt) {
 }  // namespace
 
 void VirtualCamera::SetLens(const LensSettings& lens) {
-    _lens.fieldOfView = std::clamp(lens.fieldOfView, 1.0f, 179.0f);
-    _lens.nearClipPlane = std::max(lens.nearClipPlane, 1e-4f);
-    _lens.farClipPlane = std::max(lens.farClipPlane, _lens.nearClipPlane * 1.001f);
+    _lens = lens;
 }
 
 void VirtualCamera::SetFieldOfView(float degrees) {
-    _lens.fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
+    _lens.fieldOfView = degrees;
+}
+
+LensSettings VirtualCamera::UsableLens() const {
+    LensSettings lens;
+    lens.fieldOfView = _clampLog.Clamp(*this, "lens.fieldOfView", _lens.fieldOfView, 1.0f, 179.0f);
+    lens.nearClipPlane = _clampLog.AtLeast(*this, "lens.nearClipPlane", _lens.nearClipPlane, 1e-4f);
+    lens.farClipPlane =
+        _clampLog.AtLeast(*this, "lens.farClipPlane", _lens.farClipPlane, lens.nearClipPlane * 1.001f);
+    return lens;
 }
 
 CameraState VirtualCamera::State() const {
@@ -38,7 +45,7 @@ CameraState VirtualCamera::State() const {
     CameraState state;
     state.position = Transform().Position();
     state.rotation = Transform().Rotation();
-    state.lens = _lens;
+    state.lens = UsableLens();
     return state;
 }
 
@@ -91,8 +98,8 @@ void VirtualCamera::UpdateCamera(float dt) {
 
     _state.position = position;
     _state.rotation = rotation;
-    _state.lens = _lens;
-    if (dt > 0.0f) _noiseTime += dt * _frequencyGain;
+    _state.lens = UsableLens();
+    if (dt > 0.0f) _noiseTime += dt * _clampLog.AtLeast(*this, "frequencyGain", _frequencyGain, 0.0f);
     if (_amplitudeGain != 0.0f && !_noise.Empty()) {
         const Vector3 offset = _noise.PositionAt(_noiseSeed, _noiseTime) * _amplitudeGain;
         const Vector3 euler = _noise.RotationAt(_noiseSeed, _noiseTime) * _amplitudeGain;

@@ -13,6 +13,7 @@
 #include "engine/camera/CameraState.h"
 #include "engine/camera/LensSettings.h"
 #include "engine/camera/NoiseSettings.h"
+#include "engine/core/ClampLog.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -43,31 +44,36 @@ public:
     void SetFollowOffset(const Vector3& offset) { _followOffset = offset; }
     FollowSpace GetFollowSpace() const { return _followSpace; }
     void SetFollowSpace(FollowSpace space) { _followSpace = space; }
-    /// Seconds to cover 99% of the way to the goal, per axis of the follow space. 0 = rigid.
+    /// Time to cover 99% of the way to the goal, per axis of the follow space; 0 (or less) is
+    /// rigid. [Limit: >= 0] [Units: s]
     const Vector3& Damping() const { return _damping; }
     void SetDamping(const Vector3& seconds) { _damping = seconds; }
 
     // ---- Aim: where it looks ---------------------------------------------------------------------
     eng::Transform* LookAt() const { return _lookAt.Get(); }
     void SetLookAt(eng::Transform* target) { _lookAt.Reset(target); }
-    /// Seconds to turn 99% of the way to the target. 0 = rigid.
+    /// Time to turn 99% of the way to the target; 0 (or less) is rigid. [Limit: >= 0] [Units: s]
     float LookAtDamping() const { return _lookAtDamping; }
     void SetLookAtDamping(float seconds) { _lookAtDamping = seconds; }
 
     // ---- Lens ------------------------------------------------------------------------------------
+    // A lens value outside its limits (see LensSettings) is clamped where the camera state is made,
+    // with one warning per camera and field; Lens() returns what was given.
     const LensSettings& Lens() const { return _lens; }
     void SetLens(const LensSettings& lens);
+    /// Vertical field of view. [Limit: 1..179] [Units: degrees]
     void SetFieldOfView(float degrees);
 
     // ---- Noise -----------------------------------------------------------------------------------
     const NoiseSettings& Noise() const { return _noise; }
     void SetNoise(NoiseSettings noise) { _noise = std::move(noise); }
-    /// Multiplies every octave's amplitude; 0 switches the shake off.
+    /// Multiplies every octave's amplitude; 0 switches the shake off. [Units: times]
     float AmplitudeGain() const { return _amplitudeGain; }
     void SetAmplitudeGain(float gain) { _amplitudeGain = gain; }
-    /// Multiplies every octave's frequency. [Limit: >= 0]
+    /// Multiplies every octave's frequency; a negative gain is clamped where it is used, with one
+    /// warning. [Limit: >= 0] [Units: times]
     float FrequencyGain() const { return _frequencyGain; }
-    void SetFrequencyGain(float gain) { _frequencyGain = gain < 0.0f ? 0.0f : gain; }
+    void SetFrequencyGain(float gain) { _frequencyGain = gain; }
     /// Picks the noise pattern; the same seed shakes the same way.
     std::uint32_t NoiseSeed() const { return _noiseSeed; }
     void SetNoiseSeed(std::uint32_t seed) { _noiseSeed = seed; }
@@ -90,6 +96,7 @@ private:
     friend class CameraRigSystem;
 
     Quaternion FollowFrame(const eng::Transform& target) const;
+    LensSettings UsableLens() const;  // the lens inside its limits
 
     int _priority = 10;
     Ref<eng::Transform> _follow;
@@ -102,6 +109,7 @@ private:
     NoiseSettings _noise;
     float _amplitudeGain = 1.0f;
     float _frequencyGain = 1.0f;
+    mutable ClampLog _clampLog;  // what was reported of the lens and gains
     std::uint32_t _noiseSeed = 0;
 
     std::uint64_t _activationSerial = 0;

@@ -7,10 +7,20 @@ namespace eng {
 namespace {
 
 /// The path below the source tree: "engine/physics/Rigidbody.cpp" rather than where the tree was checked out.
+/// A compiler cache that shares objects between checkouts hands the compiler paths relative to the build
+/// folder ("../../engine/..."), so leading "../" and "./" steps go as well.
 std::string_view ShortFileName(std::string_view file) {
-    constexpr std::string_view root = PATHSTRIKE_SOURCE_ROOT;
+    constexpr std::string_view root = ENG_SOURCE_ROOT;
     if (file.substr(0, root.size()) == root) file.remove_prefix(root.size());
-    return file;
+    while (true) {
+        if (file.starts_with("../")) {
+            file.remove_prefix(3);
+        } else if (file.starts_with("./")) {
+            file.remove_prefix(2);
+        } else {
+            return file;
+        }
+    }
 }
 
 }  // namespace

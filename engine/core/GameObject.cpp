@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -43,7 +44,7 @@ GameObject* GameObject::Create(std::string name, eng::Transform* parent) {
     }
     Engine* engine = Engine::Current();
     if (!engine) {
-        Log::Error("GameObject::Create: no engine is running; the object '" + name + "' is not created");
+        Fail("GameObject::Create", "no engine is running", "the object '" + name + "' is not created");
         return nullptr;
     }
     return engine->ActiveScene().CreateObject(std::move(name));
@@ -102,7 +103,7 @@ void GameObject::UpdateActiveFlags(std::vector<Component*>& out) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
     if (IsDestroyed()) {
-        Log::Error("AddComponent on the destroyed object '" + _name + "' is ignored");
+        Fail("AddComponent", "the object '" + _name + "' is destroyed", "nothing is added");
         return nullptr;
     }
     Component* raw = component.get();

@@ -4,6 +4,8 @@
 // trees and are never active in the hierarchy).
 #pragma once
 
+#include "engine/core/ChangeEpoch.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +30,10 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        _layer = layer;
+        ChangeEpoch::Advance();
+    }
     /// Sets the layer of this object and all its descendants.
     void SetLayerRecursively(int layer);
 

@@ -21,7 +21,7 @@ LogState& State() {
     static LogState state = [] {
         LogState s;
         s.console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        s.logger = std::make_shared<spdlog::logger>("pathstrike", s.console);
+        s.logger = std::make_shared<spdlog::logger>("eng", s.console);
         s.logger->set_pattern("[%L] %v");
         s.logger->set_level(spdlog::level::info);
         s.logger->flush_on(spdlog::level::warn);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/ChangeEpoch.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -10,6 +12,7 @@
 namespace eng {
 
 void Transform::MarkDirty() {
+    ChangeEpoch::Advance();
     _hasChanged = true;
     _worldDirty = true;
     for (const auto& child : _gameObject->_children)
@@ -153,7 +156,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == _parent || IsDestroyed()) return;
     if (parent && parent->IsChildOf(*this)) {
-        Log::Error("SetParent: '" + _gameObject->Name() + "' cannot become a child of its own descendant");
+        Fail("SetParent", "'" + _gameObject->Name() + "' cannot become a child of its own descendant",
+             "its parent is unchanged");
         return;
     }
     if (parent && parent->IsDestroyed()) return;
@@ -166,7 +170,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Scene* rootScene = oldScene;
     if (!parent && !rootScene && Engine::Current()) rootScene = &Engine::Current()->ActiveScene();
     if (!parent && !rootScene) {
-        Log::Error("SetParent: no scene to take '" + _gameObject->Name() + "' as a root");
+        Fail("SetParent", "no scene to take '" + _gameObject->Name() + "' as a root",
+             "its parent is unchanged");
         return;
     }
     std::unique_ptr<eng::GameObject> self = _gameObject->Detach();

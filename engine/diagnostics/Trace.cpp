@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -31,7 +32,7 @@ void WriteLine(const nlohmann::ordered_json& line) {
     *s.out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     s.out->flush();  // a crash keeps every line written before it
     if (!*s.out) {
-        Log::Error("Cannot write trace file " + s.path.string() + "; tracing stops");
+        Fail("Trace file " + s.path.string(), "cannot be written", "tracing stops");
         s.out.reset();
     }
 }
@@ -52,7 +53,7 @@ bool Trace::Open(const std::filesystem::path& path) {
     TraceState& s = State();
     auto out = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
     if (!*out) {
-        Log::Error("Cannot open trace file " + path.string());
+        Fail("Trace file " + path.string(), "cannot be opened", "nothing is traced");
         return false;
     }
     s.path = path;

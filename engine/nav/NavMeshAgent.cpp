@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include "engine/core/Failure.h"
 #include "engine/nav/DetourVectors.h"
 
 #include <DetourCommon.h>
@@ -82,12 +83,12 @@ dtCrowdAgent* NavMeshAgent::CrowdAgent() const {
 
 dtCrowdAgentParams NavMeshAgent::CrowdParams() const {
     dtCrowdAgentParams p{};
-    p.radius = std::clamp(_radius, 0.05f, NavMeshSystem::kMaxAgentRadius);
-    p.height = std::max(_height, 0.1f);
-    p.maxAcceleration = std::max(_acceleration, 0.0f);
+    p.radius = _clampLog.Clamp(*this, "radius", _radius, 0.05f, NavMeshSystem::kMaxAgentRadius);
+    p.height = _clampLog.AtLeast(*this, "height", _height, 0.1f);
+    p.maxAcceleration = _clampLog.AtLeast(*this, "acceleration", _acceleration, 0.0f);
     // Braking is the crowd slowing to a zero top speed: the corridor (and
     // so the path and the remaining distance) stays as it was.
-    p.maxSpeed = (_isStopped || _arrived) ? 0.0f : std::max(_speed, 0.0f);
+    p.maxSpeed = (_isStopped || _arrived) ? 0.0f : _clampLog.AtLeast(*this, "speed", _speed, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
@@ -117,7 +118,7 @@ bool NavMeshAgent::Attach(Vector3 position) {
     const dtCrowdAgentParams params = CrowdParams();
     _crowdIndex = crowd->addAgent(Ptr(nearest), &params);
     if (_crowdIndex < 0) {
-        Log::Error("NavMeshAgent " + GameObject().Name() + ": the crowd is full");
+        Fail("NavMeshAgent on '" + GameObject().Name() + "'", "the crowd is full", "it stays off the mesh");
         return false;
     }
     if (!IsOnNavMesh()) {
@@ -186,7 +187,8 @@ void NavMeshAgent::AfterStep(float deltaTime) {
             float remaining = dtVdist(agent->npos, agent->cornerVerts);
             for (int i = 1; i < agent->ncorners; ++i)
                 remaining += dtVdist(&agent->cornerVerts[(i - 1) * 3], &agent->cornerVerts[i * 3]);
-            atEnd = remaining <= std::max(_stoppingDistance, kArrivalTolerance);
+            const float stopping = _clampLog.AtLeast(*this, "stoppingDistance", _stoppingDistance, 0.0f);
+            atEnd = remaining <= std::max(stopping, kArrivalTolerance);
         }
         if (atEnd) {
             _arrived = true;
@@ -201,8 +203,9 @@ void NavMeshAgent::AfterStep(float deltaTime) {
         if (flat.SqrMagnitude() > kTurnMinSpeedSqr) {
             eng::Transform& t = Transform();
             const Quaternion target = Quaternion::LookRotation(flat);
-            t.SetRotation(
-                Quaternion::RotateTowards(t.Rotation(), target, std::max(_angularSpeed, 0.0f) * deltaTime));
+            t.SetRotation(Quaternion::RotateTowards(
+                t.Rotation(), target,
+                _clampLog.AtLeast(*this, "angularSpeed", _angularSpeed, 0.0f) * deltaTime));
         }
     }
 }

@@ -11,6 +11,9 @@
 // the agent re-attaches to the nearest polygon and keeps its destination.
 #pragma once
 
+#include <string>
+
+#include "engine/core/ClampLog.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshPath.h"
@@ -24,19 +27,29 @@ class NavMeshSystem;
 
 class NavMeshAgent final : public Component {
 public:
-    // Settings (authored)
+    // Settings (authored). A value outside its limits is clamped where it is used, with one
+    // warning per agent and field; the getters return what was given.
+
+    /// Top walking speed. [Limit: >= 0] [Units: m/s]
     float Speed() const { return _speed; }
     void SetSpeed(float metresPerSecond);
+    /// How fast the transform turns towards the velocity. [Limit: >= 0] [Units: deg/s]
     float AngularSpeed() const { return _angularSpeed; }
     void SetAngularSpeed(float degreesPerSecond) { _angularSpeed = degreesPerSecond; }
+    /// Speeding up and braking. [Limit: >= 0] [Units: m/s²]
     float Acceleration() const { return _acceleration; }
     void SetAcceleration(float metresPerSecondSquared);
+    /// Distance from the path end at which the agent counts as arrived (at least 5 cm).
+    /// [Limit: >= 0] [Units: m]
     float StoppingDistance() const { return _stoppingDistance; }
     void SetStoppingDistance(float metres) { _stoppingDistance = metres; }
+    /// Other agents keep this far from its centre. [Limit: 0.05..2] [Units: m]
     float Radius() const { return _radius; }
     void SetRadius(float metres);
+    /// Head room the agent needs. [Limit: >= 0.1] [Units: m]
     float Height() const { return _height; }
     void SetHeight(float metres);
+    /// Kept for authored data; the crowd always eases in over the last two radii.
     bool AutoBraking() const { return _autoBraking; }
     void SetAutoBraking(bool on) { _autoBraking = on; }
 
@@ -113,13 +126,14 @@ private:
     void WriteTransform();
 
     // Authored
-    float _speed = 3.5f;             ///< Metres per second at full walk. [Limit: >= 0]
-    float _angularSpeed = 120.0f;    ///< Degrees per second the transform turns towards the velocity.
-    float _acceleration = 8.0f;      ///< Metres per second squared, speeding up and braking. [Limit: >= 0]
-    float _stoppingDistance = 0.0f;  ///< Metres from the path end at which the agent counts as arrived.
-    float _radius = 0.5f;            ///< Metres; other agents keep this far. [Limit: 0.05..2]
-    float _height = 2.0f;            ///< Metres. [Limit: > 0]
-    bool _autoBraking = true;  ///< Kept for authored data; the crowd always eases in over the last two radii.
+    float _speed = 3.5f;
+    float _angularSpeed = 120.0f;
+    float _acceleration = 8.0f;
+    float _stoppingDistance = 0.0f;
+    float _radius = 0.5f;
+    float _height = 2.0f;
+    bool _autoBraking = true;
+    mutable ClampLog _clampLog;  // what was reported of the settings above
 
     // Run time
     bool _updatePosition = true;

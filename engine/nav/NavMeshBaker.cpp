@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshBaker.h"
 
+#include "engine/core/Failure.h"
 #include "engine/nav/DetourVectors.h"
 
 #include <DetourNavMeshBuilder.h>
@@ -222,7 +223,7 @@ std::unique_ptr<NavMeshData> NavMeshBaker::Build(const NavMeshBuildInput& input,
 
     const Bounds& box = input.bounds;
     if (!Finite(box.center) || !Finite(box.extents) || box.extents.x <= 0 || box.extents.z <= 0) {
-        Log::Error(who + ": nav-mesh build box is empty or not finite; nothing built");
+        Fail(who, "nav-mesh build box is empty or not finite", "nothing built");
         return nullptr;
     }
 
@@ -255,8 +256,7 @@ std::unique_ptr<NavMeshData> NavMeshBaker::Build(const NavMeshBuildInput& input,
         job.triangleBounds.insert(job.triangleBounds.end(), b, b + 4);
     }
     if (dropped > 0)
-        Log::Error(who + ": " + std::to_string(dropped) +
-                   " nav-mesh source triangles are malformed and were skipped");
+        Fail(who, std::to_string(dropped) + " nav-mesh source triangles are malformed", "they are skipped");
     if (input.indices.size() % 3 != 0)
         Log::Error(who + ": nav-mesh source index count is not a multiple of 3");
 
@@ -337,15 +337,17 @@ std::unique_ptr<NavMeshData> NavMeshBaker::Build(const NavMeshBuildInput& input,
         for (int tx = 0; tx < tilesX; ++tx) {
             TileData tile;
             if (!BuildTile(ctx, job, tx, ty, &origin.x, tile)) {
-                Log::Error(who + ": nav-mesh tile (" + std::to_string(tx) + ", " + std::to_string(ty) +
-                           ") failed to build and is left out");
+                Fail(who,
+                     "nav-mesh tile (" + std::to_string(tx) + ", " + std::to_string(ty) + ") failed to build",
+                     "it is left out");
                 continue;
             }
             if (!tile.data) continue;
             if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(tile.data);
-                Log::Error(who + ": Detour refused nav-mesh tile (" + std::to_string(tx) + ", " +
-                           std::to_string(ty) + ")");
+                Fail(who,
+                     "Detour refused nav-mesh tile (" + std::to_string(tx) + ", " + std::to_string(ty) + ")",
+                     "it is left out");
             }
         }
     }

@@ -4,21 +4,28 @@
 
 #include <string_view>
 
+#include "engine/core/ClampLog.h"
 #include "engine/core/Fields.h"
 
 namespace eng {
 
 struct NavMeshBuildSettings {
-    float agentRadius = 0.35f;  ///< Metres kept clear of walls and carved obstacles. [Limit: 0..5]
-    float agentHeight = 1.8f;   ///< Metres of head room an agent needs. [Limit: 0.1..10]
-    float agentClimb = 0.4f;    ///< Metres of step an agent walks up. [Limit: 0..5]
-    float agentSlope = 45.0f;   ///< Degrees; steeper ground is not walkable. [Limit: 0..89]
-    float cellSize = 0.15f;     ///< Metres per voxel across the ground. [Limit: 0.05..1]
-    float cellHeight =
-        0.05f;  ///< Metres per voxel upwards; the mesh floats up to this above the ground. [Limit: 0.02..1]
-    int tileSize = 64;  ///< Voxels along one side of a tile. [Limit: 16..512]
-    float minRegionArea =
-        1.0f;  ///< Square metres; isolated walkable patches smaller than this are dropped. [Limit: >= 0]
+    /// Kept clear of walls and carved obstacles. [Limit: 0..5] [Units: m]
+    float agentRadius = 0.35f;
+    /// Head room an agent needs. [Limit: 0.1..10] [Units: m]
+    float agentHeight = 1.8f;
+    /// Step an agent walks up. [Limit: 0..5] [Units: m]
+    float agentClimb = 0.4f;
+    /// Steeper ground is not walkable. [Limit: 0..89] [Units: degrees]
+    float agentSlope = 45.0f;
+    /// Voxel size across the ground. [Limit: 0.05..1] [Units: m]
+    float cellSize = 0.15f;
+    /// Voxel size upwards; the mesh floats up to this above the ground. [Limit: 0.02..1] [Units: m]
+    float cellHeight = 0.05f;
+    /// Voxels along one side of a tile. [Limit: 16..512] [Units: voxels]
+    int tileSize = 64;
+    /// Isolated walkable patches smaller than this are dropped. [Limit: 0..1e6] [Units: m²]
+    float minRegionArea = 1.0f;
 
     void Reflect(Fields& f) {
         f("agentRadius", agentRadius);
@@ -31,8 +38,10 @@ struct NavMeshBuildSettings {
         f("minRegionArea", minRegionArea);
     }
 
-    /// A copy with every value inside its limits; each value that had to be
-    /// clamped is logged as an error naming `owner` and the field.
+    /// A copy with every value inside its limits; each value that had to be clamped is reported
+    /// as a warning naming `owner` and the field, once per field for the log's object.
+    NavMeshBuildSettings Validated(std::string_view owner, ClampLog& log) const;
+    /// The same for a caller with no object to remember the reports: each call reports again.
     NavMeshBuildSettings Validated(std::string_view owner) const;
 };
 

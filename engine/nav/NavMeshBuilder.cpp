@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,7 @@
 
 namespace eng {
 
-NavMeshBuilder::NavMeshBuilder() : _walkableLayers(LayerMask::FromLayer(PhysicsLayers::Ground)) {}
+NavMeshBuilder::NavMeshBuilder() : _walkableLayers(LayerMask::All()) {}
 
 void NavMeshBuilder::Reflect(Fields& f) {
     f("trackedTransform", _tracked);
@@ -81,14 +82,16 @@ void NavMeshBuilder::CollectInput(NavMeshBuildInput& input) const {
 void NavMeshBuilder::BuildNow() {
     _rebuildRequested = false;
     if (!IsActiveAndEnabled()) {
-        Log::Warning("NavMeshBuilder " + GameObject().Name() + ": not built while disabled");
+        Warn("NavMeshBuilder " + GameObject().Name(), "BuildNow while disabled", "not built");
         return;
     }
     NavMeshSystem* system = NavMeshSystem::Get();
     if (!system) return;
     CollectInput(_input);
+    const std::string owner = "NavMeshBuilder " + GameObject().Name();
+    // Validated here so that each setting out of its limits is reported once per builder, not per build.
     std::unique_ptr<NavMeshData> mesh =
-        NavMeshBaker::Build(_input, _settings, "NavMeshBuilder " + GameObject().Name());
+        NavMeshBaker::Build(_input, _settings.Validated(owner, _clampLog), owner);
     ++_buildCount;
     // A failed build keeps the previous mesh: agents and queries go on with
     // slightly stale walls rather than with nothing.

@@ -7,6 +7,7 @@
 // drops its mesh when disabled.
 #pragma once
 
+#include "engine/core/ClampLog.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
@@ -59,8 +60,9 @@ private:
     Ref<eng::Transform> _tracked;
     Vector3 _size{80.0f, 20.0f, 80.0f};  ///< Metres of the build box. [Limit: > 0 across]
     Vector3 _center;                     ///< Metres from the tracked position to the box centre (world axes).
-    LayerMask _walkableLayers;           ///< Default: "Ground".
+    LayerMask _walkableLayers;           ///< Layers whose colliders are walked on. Default: every layer.
     NavMeshBuildSettings _settings;
+    ClampLog _clampLog;  // what was reported of _settings
     bool _rebuildRequested = false;
     int _buildCount = 0;
     NavMeshBuildInput _input;  // reused between builds

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -78,7 +79,7 @@ void NavMeshSystem::ResetCrowd(int capacity) {
     if (!_mesh) return;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
     if (!crowd || !crowd->init(_crowdCapacity, kMaxAgentRadius, &_mesh->Mesh())) {
-        Log::Error("NavMesh: cannot set up the agent crowd; agents stay off the mesh");
+        Fail("NavMesh", "cannot set up the agent crowd", "agents stay off the mesh");
         return;
     }
     // Medium-quality velocity sampling (Recast's demo presets): about a

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Fields.h"
-#include "engine/render/MeshShapes.h"
+#include "engine/geometry/MeshShapes.h"
 
 namespace eng {
 namespace {

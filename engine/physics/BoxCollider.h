@@ -1,6 +1,7 @@
 // A box collider: an oriented box of `size` around the collider's centre.
 #pragma once
 
+#include "engine/core/ChangeEpoch.h"
 #include "engine/physics/Collider.h"
 
 namespace eng {
@@ -9,9 +10,13 @@ class BoxCollider : public Collider {
 public:
     BoxCollider() = default;
 
-    /// Full edge lengths in local (unscaled) units [each >= 0].
+    /// Full edge lengths before the transform's scale; a negative one counts as its size.
+    /// [Limit: each >= 0] [Units: m]
     const Vector3& Size() const { return _size; }
-    void SetSize(const Vector3& size) { _size = size; }
+    void SetSize(const Vector3& size) {
+        _size = size;
+        ChangeEpoch::Advance();
+    }
 
     Bounds WorldBounds() const override;
     void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;

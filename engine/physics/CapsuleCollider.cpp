@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/geometry/MeshShapes.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/MeshShapes.h"
 
 namespace eng {
 namespace {
@@ -32,8 +33,8 @@ void CapsuleCollider::Scaled(const Vector3& s, float& radius, float& halfLength)
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& lossyScale) {
     if (_direction < 0 || _direction > 2) {
-        Log::Error("CapsuleCollider on '" + GameObject().Name() + "': field 'direction' is " +
-                   std::to_string(_direction) + ", expected 0, 1 or 2; using 1 (Y)");
+        Fail("CapsuleCollider on '" + GameObject().Name() + "'",
+             "field 'direction' is " + std::to_string(_direction) + ", expected 0, 1 or 2", "using 1 (Y)");
     }
     float radius = 0, halfLength = 0;
     Scaled(lossyScale, radius, halfLength);

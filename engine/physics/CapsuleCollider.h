@@ -3,6 +3,7 @@
 // larger of the other two.
 #pragma once
 
+#include "engine/core/ChangeEpoch.h"
 #include "engine/physics/Collider.h"
 
 namespace eng {
@@ -11,15 +12,25 @@ class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() = default;
 
-    /// Local radius [>= 0].
+    /// Radius before the transform's scale. [Limit: >= 0] [Units: m]
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
-    /// Local total height including both caps [>= 0; below 2 * radius it is a sphere].
+    void SetRadius(float radius) {
+        _radius = radius;
+        ChangeEpoch::Advance();
+    }
+    /// Total height including both caps, before the transform's scale; below 2 * radius it is a
+    /// sphere. [Limit: >= 0] [Units: m]
     float Height() const { return _height; }
-    void SetHeight(float height) { _height = height; }
-    /// Local axis of the capsule: 0 X, 1 Y, 2 Z.
+    void SetHeight(float height) {
+        _height = height;
+        ChangeEpoch::Advance();
+    }
+    /// Local axis of the capsule: 0 X, 1 Y, 2 Z; another value is reported and read as 1. [Limit: 0..2]
     int Direction() const { return _direction; }
-    void SetDirection(int axis) { _direction = axis; }
+    void SetDirection(int axis) {
+        _direction = axis;
+        ChangeEpoch::Advance();
+    }
 
     Bounds WorldBounds() const override;
     void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;

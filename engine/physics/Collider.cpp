@@ -3,11 +3,12 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Mesh.h"
 
 namespace eng {
 
@@ -27,7 +28,7 @@ void Collider::Reflect(Fields& f) {
 void Collider::OnEnable() {
     Engine* engine = Engine::Current();
     if (!engine) {
-        Log::Error("Collider on '" + GameObject().Name() + "': no engine is running; it does not collide");
+        Fail("Collider on '" + GameObject().Name() + "'", "no engine is running", "it does not collide");
         return;
     }
     engine->GetSystem<PhysicsWorld>().RegisterCollider(*this);

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <vector>
+#include "engine/core/ChangeEpoch.h"
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
@@ -28,10 +29,16 @@ public:
     ~Collider() override;
 
     bool IsTrigger() const { return _isTrigger; }
-    void SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
-    /// Offset of the shape from the object's origin, in the object's local (scaled) space.
+    void SetIsTrigger(bool isTrigger) {
+        _isTrigger = isTrigger;
+        ChangeEpoch::Advance();
+    }
+    /// Offset of the shape from the object's origin, in the object's local (scaled) space. [Units: m]
     const Vector3& Center() const { return _center; }
-    void SetCenter(const Vector3& center) { _center = center; }
+    void SetCenter(const Vector3& center) {
+        _center = center;
+        ChangeEpoch::Advance();
+    }
 
     /// The body this collider moves with (on this object or an ancestor), or nullptr when static.
     eng::Rigidbody* Rigidbody() const;
@@ -74,7 +81,12 @@ protected:
     Bounds BoundsOfShapePoints(const std::vector<Vector3>& local) const;
 
 private:
+    // The physics world and its rooms read and write the Bullet side of this component.
     friend class PhysicsWorld;
+    friend class PhysicsStructureBuilder;
+    friend class PhysicsSceneSync;
+    friend class PhysicsContactDispatcher;
+    friend struct PhysicsRegistry;
     friend class Rigidbody;
 
     bool _isTrigger = false;

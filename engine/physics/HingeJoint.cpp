@@ -42,8 +42,8 @@ std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(btRigidBody& a, 
                                                                 const btTransform& frameB) {
     auto hinge = std::make_unique<btHingeConstraint>(a, b, ToHingeFrame(frameA), ToHingeFrame(frameB));
     if (_useLimits) {
-        hinge->setLimit(Mathf::Clamp(_minLimit, -180.0f, 180.0f) * Mathf::Deg2Rad,
-                        Mathf::Clamp(_maxLimit, -180.0f, 180.0f) * Mathf::Deg2Rad);
+        hinge->setLimit(_clampLog.Clamp(*this, "minLimit", _minLimit, -180.0f, 180.0f) * Mathf::Deg2Rad,
+                        _clampLog.Clamp(*this, "maxLimit", _maxLimit, -180.0f, 180.0f) * Mathf::Deg2Rad);
     } else {
         hinge->setLimit(1, -1);  // lower above upper: free rotation
     }

@@ -1,6 +1,7 @@
 // A hinge: the body turns about the joint axis through the anchor, optionally within limits.
 #pragma once
 
+#include "engine/core/ClampLog.h"
 #include "engine/physics/Joint.h"
 
 namespace eng {
@@ -11,7 +12,8 @@ public:
 
     bool UseLimits() const { return _useLimits; }
     void SetUseLimits(bool useLimits);
-    /// Degrees from the rest pose [-180, 180], min <= max.
+    /// Angles from the rest pose the hinge may turn to, min <= max; a limit outside its range is
+    /// clamped when the joint connects, with one warning. [Limit: -180..180] [Units: degrees]
     float MinLimit() const { return _minLimit; }
     float MaxLimit() const { return _maxLimit; }
     void SetLimits(float minDegrees, float maxDegrees);
@@ -29,6 +31,7 @@ private:
     bool _useLimits = false;
     float _minLimit = -90;
     float _maxLimit = 90;
+    ClampLog _clampLog;  // what was reported of the limits
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -86,7 +87,7 @@ void Joint::Reflect(Fields& f) {
 void Joint::OnEnable() {
     Engine* engine = Engine::Current();
     if (!engine) {
-        Log::Error("Joint on '" + GameObject().Name() + "': no engine is running; it holds nothing");
+        Fail("Joint on '" + GameObject().Name() + "'", "no engine is running", "it holds nothing");
         return;
     }
     if (_connectedBody) _hasConnectedBody = true;  // authored

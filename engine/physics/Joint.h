@@ -69,7 +69,12 @@ protected:
     btTypedConstraint* Constraint() const { return _constraint.get(); }
 
 private:
+    // The physics world and its rooms read and write the Bullet side of this component.
     friend class PhysicsWorld;
+    friend class PhysicsStructureBuilder;
+    friend class PhysicsSceneSync;
+    friend class PhysicsContactDispatcher;
+    friend struct PhysicsRegistry;
 
     Ref<eng::Rigidbody> _connectedBody;
     Vector3 _anchor;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
@@ -12,7 +13,8 @@ LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     for (std::string_view name : names) {
         const int layer = PhysicsLayers::NameToLayer(name);
         if (layer < 0) {
-            Log::Warning("LayerMask::GetMask: there is no physics layer named '" + std::string(name) + "'");
+            Warn("LayerMask::GetMask", "there is no physics layer named '" + std::string(name) + "'",
+                 "the name adds nothing to the mask");
             continue;
         }
         mask.value |= 1u << layer;

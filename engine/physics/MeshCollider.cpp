@@ -1,7 +1,10 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/core/ChangeEpoch.h"
+
 #include <btBulletCollisionCommon.h>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,10 +24,11 @@ MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> indices) {
+    ChangeEpoch::Advance();
     const std::string owner = "MeshCollider on '" + GameObject().Name() + "'";
     if (indices.size() % 3 != 0) {
-        Log::Error(owner + ": field 'indices' has " + std::to_string(indices.size()) +
-                   " entries, not a multiple of 3; the incomplete triangle is dropped");
+        Fail(owner, "field 'indices' has " + std::to_string(indices.size()) + " entries, not a multiple of 3",
+             "the incomplete triangle is dropped");
         indices.resize(indices.size() - indices.size() % 3);
     }
     std::vector<int> kept;
@@ -40,8 +44,8 @@ void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> 
         kept.insert(kept.end(), {a, b, c});
     }
     if (dropped > 0) {
-        Log::Error(owner + ": field 'indices' refers to vertices outside the " + std::to_string(count) +
-                   " given; " + std::to_string(dropped) + " triangle(s) dropped");
+        Fail(owner, "field 'indices' refers to vertices outside the " + std::to_string(count) + " given",
+             std::to_string(dropped) + " triangle(s) dropped");
     }
     _description.shape.clear();
     _resolved = _description;
@@ -51,6 +55,7 @@ void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> 
 }
 
 bool MeshCollider::SetMesh(const MeshDescription& description) {
+    ChangeEpoch::Advance();
     _description = description;
     _description.center = Vector3::Zero();
     Resolve();
@@ -66,8 +71,8 @@ void MeshCollider::Resolve() const {
     MeshDescription local = _description;
     local.center = Vector3::Zero();
     if (!MeshShapes::Parse(local.shape)) {
-        Log::Error("MeshCollider on '" + GameObject().Name() + "': field 'mesh' names an unknown shape '" +
-                   local.shape + "'; it has no triangles");
+        Fail("MeshCollider on '" + GameObject().Name() + "'",
+             "field 'mesh' names an unknown shape '" + local.shape + "'", "it has no triangles");
         return;
     }
     const auto mesh = MeshShapes::Build(local);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/MeshShapes.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshShapes.h"
 
 class btTriangleMesh;
 

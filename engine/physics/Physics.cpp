@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -10,7 +11,7 @@ namespace {
 PhysicsWorld* World(const char* query) {
     Engine* engine = Engine::Current();
     if (!engine) {
-        Log::Error(std::string("Physics::") + query + ": no engine is running");
+        Fail(std::string("Physics::") + query, "no engine is running", "nothing is queried or changed");
         return nullptr;
     }
     return &engine->GetSystem<PhysicsWorld>();

@@ -7,12 +7,12 @@
 
 #include <vector>
 
+#include "engine/geometry/Ray.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Ray.h"
 
 namespace eng {
 

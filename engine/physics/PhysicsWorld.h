@@ -24,13 +24,16 @@
 //
 // Queries see the scene as it is when they are made: they apply pending registrations and
 // transform moves first. Triggers are ignored unless the query asks for them.
+//
+// This class is the façade: it owns Bullet and the registry (PhysicsRegistry) and keeps the
+// settings, registration, the step and the queries (PhysicsWorldQueries.cpp). Step 1 is done by
+// PhysicsStructureBuilder (which collider belongs where, shapes, compounds, joints) and
+// PhysicsSceneSync (transforms in), step 3 by PhysicsSceneSync (poses out), step 4 by
+// PhysicsContactDispatcher.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -39,6 +42,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -48,9 +52,7 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
-class btManifoldPoint;
 class btOverlapFilterCallback;
-class btRigidBody;
 
 namespace eng {
 
@@ -58,6 +60,9 @@ class Collider;
 class Component;
 class GameObject;
 class Joint;
+class PhysicsContactDispatcher;
+class PhysicsSceneSync;
+class PhysicsStructureBuilder;
 class Rigidbody;
 
 class PhysicsWorld : public EngineSystem {
@@ -69,7 +74,7 @@ public:
 
     // ---- Settings ------------------------------------------------------------------------------
     /// m/s², (0, -9.81, 0) by default.
-    Vector3 Gravity() const { return _gravity; }
+    Vector3 Gravity() const { return _registry.gravity; }
     void SetGravity(const Vector3& gravity);
     /// Whether colliders on layers a and b touch (and trigger each other); all pairs do by default.
     void SetLayerCollision(int layerA, int layerB, bool collide);
@@ -98,8 +103,8 @@ public:
 
     /// Physics steps taken so far.
     int64_t StepCount() const { return _stepCount; }
-    int ColliderCount() const { return static_cast<int>(_colliders.size()); }
-    int BodyCount() const { return static_cast<int>(_bodies.size()); }
+    int ColliderCount() const;
+    int BodyCount() const;
     /// Ray, sphere and overlap queries answered so far (benchmarks count the rays a search casts).
     int64_t QueryCount() const { return _queryCount; }
 
@@ -107,29 +112,13 @@ public:
     static Rigidbody* FindBodyInParents(const GameObject& object);
 
 private:
+    /// The query-time sync, skipped while nothing was written since the last one (ChangeEpoch).
+    void SyncForQuery();
     friend class Collider;
     friend class Rigidbody;
     friend class Joint;
     class PairFilter;
     struct QueryFilter;
-
-    using PairKey = std::pair<int64_t, int64_t>;  // instance ids, smaller first
-    struct TriggerPair {
-        Ref<Collider> a, b;           // a has the smaller id
-        Ref<Rigidbody> bodyA, bodyB;  // the bodies at the enter; their objects hear the exit too
-        bool enteredA = false, enteredB = false;
-    };
-    struct Touch {  // a solid pair that just met, with its contact points as seen from a
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        std::vector<ContactPoint> pointsOnA;
-        Vector3 impulseOnA;
-    };
-    struct PendingCollision {
-        Ref<Collider> a, b;
-        Ref<Rigidbody> bodyA, bodyB;
-        Collision forA, forB;  // what each side is told
-    };
 
     // Registration (the components call these from their hooks).
     void RegisterCollider(Collider& collider);
@@ -144,57 +133,15 @@ private:
     template <class T>
     static void SwapRemove(std::vector<T*>& list, T& item);
 
-    // Structure: which collider belongs where, shapes, bodies, constraints.
-    bool StructurePending() const { return _newBodies || !_toPlace.empty(); }
+    // What the components ask of the structure builder.
+    bool StructurePending() const;
     void EnsureStructure();
-    void FinishStructure();
-    bool ShapeOutdated(const Collider& collider) const;
-    void PlaceCollider(Collider& collider);
-    void BuildShape(Collider& collider);
-    void CreateOwnObject(Collider& collider, Rigidbody* body);
-    void PoseOwnObject(Collider& collider);
-    void DetachCollider(Collider& collider);
-    void CreateBody(Rigidbody& body);
-    void RebuildCompound(Rigidbody& body);
-    void AddBodyToWorld(Rigidbody& body);
-    void RemoveBodyFromWorld(Rigidbody& body);
-    void DestroyBody(Rigidbody& body);
     void ApplyBodySettings(Rigidbody& body, bool massChanged);
-    bool SettingsChanged(const Rigidbody& body) const;
-    void RefreshPairs(btCollisionObject& object);
-    void RefreshAllPairs();
-    void ConnectJoint(Joint& joint);
     void DestroyConstraint(Joint& joint);
-    void DestroyConstraintsOf(Rigidbody& body);
 
-    // Following the scene.
-    void Sync(bool applyMoves);
-    void SyncBodies(bool applyMoves);
-    void TeleportBody(Rigidbody& body);
-    void ApplyMove(Rigidbody& body);
-    void SyncColliders();
-    void UpdateCompoundChild(Rigidbody& body, Collider& collider, const Matrix4x4& relative);
-    void WriteBackBodies();
-
-    // Pair rules, shared by the broadphase filter, the trigger pass and the queries.
+    // Pair rules, shared by the broadphase filter and the queries.
     bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
-    bool LayersCollide(int layerA, int layerB) const;
     uint32_t BodyLayerBits(const Rigidbody& body) const;
-    static Collider* ResolveChild(const btCollisionObject* object, int childIndex);
-
-    // Callbacks.
-    static PairKey KeyOf(const Collider& a, const Collider& b);
-    static bool Receives(const Component& component);
-    static void CollectTargets(const Collider& collider, const Rigidbody* body, std::vector<Component*>& out);
-    std::vector<TriggerPair> TakePairsOf(const Collider& collider);
-    void FindTriggerOverlaps(std::map<PairKey, std::pair<Collider*, Collider*>>& current);
-    std::vector<PendingCollision> FindNewContacts();
-    void AddContact(const PairKey& key, Collider& c0, Collider& c1, const btManifoldPoint& point);
-    std::vector<PendingCollision> TakeNewContacts();
-    void DeliverCallbacks();
-    void SendTriggerEnter(const PairKey& key, bool firstSide);
-    void SendTriggerExit(TriggerPair& pair);
-    void SendCollisionEnter(PendingCollision& collision);
 
     // Bullet objects, created in this order and destroyed in reverse.
     std::unique_ptr<btCollisionConfiguration> _configuration;
@@ -203,21 +150,15 @@ private:
     std::unique_ptr<btConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::unique_ptr<PairFilter> _filter;
-    std::unique_ptr<btRigidBody> _fixedBody;  // the world side of joints without a connected body
 
-    std::vector<Collider*> _colliders;  // registered; swap-removed through each one's _registryIndex
-    std::vector<Rigidbody*> _bodies;
-    std::vector<Joint*> _joints;
-    std::array<uint32_t, 32> _layerCollision;  // row a: bit b set = layers a and b collide
-    Vector3 _gravity{0, -9.81f, 0};
-    std::vector<Ref<Collider>> _toPlace;  // registered or released since the last structure pass
-    bool _newBodies = false;
+    PhysicsRegistry _registry;
+    std::unique_ptr<PhysicsStructureBuilder> _structure;
+    std::unique_ptr<PhysicsSceneSync> _sync;
+    std::unique_ptr<PhysicsContactDispatcher> _contacts;
     bool _unloading = false;
     int64_t _stepCount = 0;
     int64_t _queryCount = 0;
-    std::map<PairKey, TriggerPair> _triggerPairs;
-    std::vector<PairKey> _touching;  // solid pairs in contact after the last step, sorted
-    std::map<PairKey, Touch> _newTouches;
+    uint64_t _queryEpoch = 0;  ///< ChangeEpoch at the last query-time sync; 0 = never synced.
 };
 
 }  // namespace eng

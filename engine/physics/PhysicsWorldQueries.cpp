@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSceneSync.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -35,7 +36,7 @@ struct PhysicsWorld::QueryFilter {
     }
     /// The collider behind a hit on object (childIndex: the compound child), if the query takes it.
     Collider* Resolve(const btCollisionObject* object, int childIndex) const {
-        Collider* collider = ResolveChild(object, childIndex);
+        Collider* collider = PhysicsRegistry::ResolveChild(object, childIndex);
         return collider && Accepts(*collider) ? collider : nullptr;
     }
     void Fill(RaycastHit& hit, Collider& collider) const {
@@ -170,7 +171,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     ++_queryCount;
     Vector3 dir;
     if (!ValidQuery(direction, maxDistance, dir)) return false;
-    Sync(false);
+    SyncForQuery();
     float distance = maxDistance;
     if (!ClipToWorld(*_broadphase, _world->getNumCollisionObjects(), origin, dir, 0, distance)) return false;
     const QueryFilter filter{*this, mask, triggers};
@@ -196,7 +197,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     std::vector<RaycastHit> hits;
     Vector3 dir;
     if (!ValidQuery(direction, maxDistance, dir)) return hits;
-    Sync(false);
+    SyncForQuery();
     float distance = maxDistance;
     if (!ClipToWorld(*_broadphase, _world->getNumCollisionObjects(), origin, dir, 0, distance)) return hits;
     const QueryFilter filter{*this, mask, triggers};
@@ -224,7 +225,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     ++_queryCount;
     Vector3 dir;
     if (!ValidQuery(direction, maxDistance, dir)) return false;
-    Sync(false);
+    SyncForQuery();
     const float r = std::max(radius, 1e-4f);
     float distance = maxDistance;
     if (!ClipToWorld(*_broadphase, _world->getNumCollisionObjects(), origin, dir, r, distance)) return false;
@@ -249,7 +250,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
                                                    QueryTriggerInteraction triggers) {
     ++_queryCount;
     if (!(radius >= 0)) return {};
-    Sync(false);
+    SyncForQuery();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/ChangeEpoch.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,14 +21,19 @@ namespace eng {
 using bullet::FromBt;
 using bullet::ToBt;
 
-namespace {
+namespace {}  // namespace
 
-// The mass Bullet was given (see PhysicsWorld::ApplyBodySettings).
-float EffectiveMass(float mass) {
-    return std::max(mass, 1e-4f);
+float Rigidbody::UsableMass() const {
+    return _clampLog.AtLeast(*this, "mass", _mass, kMinMass);
 }
 
-}  // namespace
+float Rigidbody::UsableDrag() const {
+    return _clampLog.AtLeast(*this, "drag", _drag, 0.0f);
+}
+
+float Rigidbody::UsableAngularDrag() const {
+    return _clampLog.AtLeast(*this, "angularDrag", _angularDrag, 0.0f);
+}
 
 Rigidbody::Rigidbody() = default;
 
@@ -45,31 +52,37 @@ void Rigidbody::ApplySettings() {
 }
 
 void Rigidbody::SetMass(float mass) {
+    ChangeEpoch::Advance();
     _mass = mass;
     ApplySettings();
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
+    ChangeEpoch::Advance();
     _isKinematic = kinematic;
     ApplySettings();
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
+    ChangeEpoch::Advance();
     _useGravity = useGravity;
     ApplySettings();
 }
 
 void Rigidbody::SetDrag(float drag) {
+    ChangeEpoch::Advance();
     _drag = drag;
     ApplySettings();
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag) {
+    ChangeEpoch::Advance();
     _angularDrag = angularDrag;
     ApplySettings();
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    ChangeEpoch::Advance();
     _constraints = constraints;
     ApplySettings();
 }
@@ -129,13 +142,13 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
             _body->applyCentralForce(f);
             break;
         case ForceMode::Acceleration:
-            _body->applyCentralForce(f * EffectiveMass(_mass));
+            _body->applyCentralForce(f * UsableMass());
             break;
         case ForceMode::Impulse:
             _body->applyCentralImpulse(f);
             break;
         case ForceMode::VelocityChange:
-            _body->applyCentralImpulse(f * EffectiveMass(_mass));
+            _body->applyCentralImpulse(f * UsableMass());
             break;
     }
     _body->activate(true);
@@ -154,13 +167,13 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
             _body->applyForce(f, arm);
             break;
         case ForceMode::Acceleration:
-            _body->applyForce(f * EffectiveMass(_mass), arm);
+            _body->applyForce(f * UsableMass(), arm);
             break;
         case ForceMode::Impulse:
             _body->applyImpulse(f, arm);
             break;
         case ForceMode::VelocityChange:
-            _body->applyImpulse(f * EffectiveMass(_mass), arm);
+            _body->applyImpulse(f * UsableMass(), arm);
             break;
     }
     _body->activate(true);
@@ -262,7 +275,7 @@ void Rigidbody::Reflect(Fields& f) {
 void Rigidbody::OnEnable() {
     Engine* engine = Engine::Current();
     if (!engine) {
-        Log::Error("Rigidbody on '" + GameObject().Name() + "': no engine is running; it is not simulated");
+        Fail("Rigidbody on '" + GameObject().Name() + "'", "no engine is running", "it is not simulated");
         return;
     }
     engine->GetSystem<PhysicsWorld>().RegisterBody(*this);

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/ClampLog.h"
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -29,17 +31,20 @@ public:
     ~Rigidbody() override;
 
     // ---- Settings ------------------------------------------------------------------------------
-    /// kg [Limit: > 0; smaller values are raised to 1e-4].
+    // A value outside its limits is clamped where physics uses it, with one warning per body and
+    // field; the getters return what was given.
+
+    /// Mass of the body; a kinematic body ignores it. [Limit: >= 1e-4] [Units: kg]
     float Mass() const { return _mass; }
     void SetMass(float mass);
     bool IsKinematic() const { return _isKinematic; }
     void SetIsKinematic(bool kinematic);
     bool UseGravity() const { return _useGravity; }
     void SetUseGravity(bool useGravity);
-    /// Linear drag, 1/s: velocity decays as exp(-drag * t) [Limit: >= 0].
+    /// Linear drag: velocity decays as exp(-drag * t). [Limit: >= 0] [Units: 1/s]
     float Drag() const { return _drag; }
     void SetDrag(float drag);
-    /// Angular drag, 1/s [Limit: >= 0].
+    /// Angular drag: spin decays as exp(-angularDrag * t). [Limit: >= 0] [Units: 1/s]
     float AngularDrag() const { return _angularDrag; }
     void SetAngularDrag(float angularDrag);
     RigidbodyConstraints Constraints() const { return _constraints; }
@@ -92,17 +97,29 @@ public:
     void OnDisable() override;
 
 private:
+    // The physics world and its rooms read and write the Bullet side of this component.
     friend class PhysicsWorld;
+    friend class PhysicsStructureBuilder;
+    friend class PhysicsSceneSync;
+    friend class PhysicsContactDispatcher;
+    friend struct PhysicsRegistry;
     friend class Joint;
+
+    static constexpr float kMinMass = 1e-4f;
 
     bool Simulated() const;  // in a world with a Bullet body (creates it when needed)
     void ApplySettings();    // pushes mass, flags, damping and factors to Bullet
+    // The settings inside their limits, as Bullet is given them.
+    float UsableMass() const;
+    float UsableDrag() const;
+    float UsableAngularDrag() const;
 
     float _mass = 1.0f;
     bool _isKinematic = false;
     bool _useGravity = true;
     float _drag = 0;
     float _angularDrag = 0.05f;
+    mutable ClampLog _clampLog;  // what was reported of the settings above
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
 
     // Values set while not simulated, applied when the body enters a world.

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/core/Fields.h"
+#include "engine/geometry/MeshShapes.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/MeshShapes.h"
 
 namespace eng {
 namespace {

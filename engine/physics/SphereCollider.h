@@ -2,6 +2,7 @@
 // largest scale axis.
 #pragma once
 
+#include "engine/core/ChangeEpoch.h"
 #include "engine/physics/Collider.h"
 
 namespace eng {
@@ -10,9 +11,12 @@ class SphereCollider : public Collider {
 public:
     SphereCollider() = default;
 
-    /// Local (unscaled) radius [>= 0].
+    /// Radius before the transform's scale (the largest axis scale applies). [Limit: >= 0] [Units: m]
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        ChangeEpoch::Advance();
+    }
 
     Bounds WorldBounds() const override;
     void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;

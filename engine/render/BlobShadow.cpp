@@ -31,7 +31,8 @@ bool BlobShadow::Placement(Vector3& groundPoint, float& opacity) const {
         }
     }
     const float height = std::max(origin.y - groundY, 0.f);
-    opacity = _opacity * std::clamp(1 - height / std::max(_fadeHeight, 1e-3f), 0.f, 1.f);
+    opacity = _opacity *
+              std::clamp(1 - height / _clampLog.AtLeast(*this, "fadeHeight", _fadeHeight, 1e-3f), 0.f, 1.f);
     groundPoint = {origin.x, groundY + kLift, origin.z};
     return opacity > 0;
 }
@@ -42,8 +43,9 @@ void BlobShadow::Collect(const RenderView& view, RenderQueue& queue) {
     if (!Placement(ground, opacity)) return;
     eng::Material* material = SharedMaterial();
     const Color tint = Color::White().WithAlpha(opacity);
-    const Vector3 right = Vector3::Right() * _radius;
-    const Vector3 forward = Vector3::Forward() * _radius;
+    const float radius = _clampLog.AtLeast(*this, "radius", _radius, 0.01f);
+    const Vector3 right = Vector3::Right() * radius;
+    const Vector3 forward = Vector3::Forward() * radius;
     const uint32_t first = queue.NextIndex();
     queue.AddQuad(ground - right - forward, ground + right - forward, ground + right + forward,
                   ground - right + forward, Vector3::Up(), tint);

@@ -4,6 +4,7 @@
 // the feet). The disc fades as the object rises above the ground.
 #pragma once
 
+#include "engine/core/ClampLog.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
@@ -13,9 +14,9 @@ class BlobShadow final : public Renderer {
 public:
     BlobShadow();
 
-    /// World units. [Limit: > 0]
+    /// Radius of the disc; a smaller one is drawn at 1 cm, with one warning. [Limit: >= 0.01] [Units: m]
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius > 0 ? radius : 0.01f; }
+    void SetRadius(float radius) { _radius = radius; }
     /// Darkness straight under the object, 0..1.
     float Opacity() const { return _opacity; }
     void SetOpacity(float opacity) { _opacity = opacity; }
@@ -32,7 +33,8 @@ private:
     float _radius = 0.5f;
     float _opacity = 0.45f;
     Vector3 _offset = Vector3::Zero();
-    float _fadeHeight = 3;  ///< Height above the ground where the disc is gone. [Limit: > 0]
+    float _fadeHeight = 3;  ///< Height above the ground where the disc is gone. [Limit: >= 0.001] [Units: m]
+    mutable ClampLog _clampLog;  // what was reported of the settings
 };
 
 }  // namespace eng

@@ -6,12 +6,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/geometry/Ray.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Ray.h"
 #include "engine/render/RenderQueue.h"
 
 namespace eng {

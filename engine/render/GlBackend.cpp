@@ -1,17 +1,19 @@
 #include "engine/render/GlBackend.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/GlShaderLibrary.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"
@@ -20,13 +22,6 @@ namespace eng {
 namespace {
 
 constexpr int64_t kEvictAfterFrames = 300;  // GPU copies unused this long are freed
-
-struct ContextAttempt {
-    int profile;
-    int major;
-    int minor;
-    const char* label;
-};
 
 void SetVertexLayout() {
     const auto stride = static_cast<GLsizei>(sizeof(RenderVertex));
@@ -42,24 +37,6 @@ void SetVertexLayout() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(RenderVertex, color)));
-}
-
-unsigned Compile(GLenum stage, const std::string& source, const std::string& name, std::string& log) {
-    const unsigned shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buffer[2048] = {};
-        glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
-        log = "Shader \"" + name + "\" (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-              ") failed to compile: " + buffer;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
 }
 
 void UploadTexture(unsigned id, int width, int height, bool alphaOnly, const uint8_t* pixels, bool repeat,
@@ -88,73 +65,14 @@ void UploadTexture(unsigned id, int width, int height, bool alphaOnly, const uin
 std::unique_ptr<GlBackend> GlBackend::Create(const WindowSettings& settings, ShaderLookup shaders,
                                              std::string& error) {
     std::unique_ptr<GlBackend> backend(new GlBackend());
-    backend->_shaderLookup = std::move(shaders);
-    if (!backend->Init(settings, error)) return nullptr;
+    if (!backend->Init(settings, std::move(shaders), error)) return nullptr;
     return backend;
 }
 
-bool GlBackend::Init(const WindowSettings& settings, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL video could not start: ") + SDL_GetError();
-        return false;
-    }
-    const ContextAttempt core{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "GL 3.3 core"};
-    const ContextAttempt es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"};
-    const ContextAttempt attempts[] = {
-        settings.preferEs ? es : core,
-        settings.preferEs ? core : es,
-        {0, 0, 0, "the driver's default"},
-    };
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    std::string failures;
-    for (const ContextAttempt& a : attempts) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        if (a.profile != 0) {
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
-        }
-        _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(settings.width, 1), std::max(settings.height, 1), flags);
-        if (!_window) {
-            failures += std::string(" ") + a.label + ": " + SDL_GetError() + ";";
-            continue;
-        }
-        _context = SDL_GL_CreateContext(_window);
-        if (_context) break;
-        failures += std::string(" ") + a.label + ": " + SDL_GetError() + ";";
-        SDL_DestroyWindow(_window);
-        _window = nullptr;
-    }
-    if (!_context) {
-        error = "No GL context could be created:" + failures;
-        return false;
-    }
-    SDL_GL_MakeCurrent(_window, _context);
-    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-
-    glewExperimental = GL_TRUE;
-    const GLenum glewStatus = glewInit();
-    // GLEW's own check fails on EGL-only displays although every entry point loaded.
-    if (glewStatus != GLEW_OK && !glGenVertexArrays) {
-        error = std::string("GL functions could not be loaded: ") +
-                reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
-        return false;
-    }
-    while (glGetError() != GL_NO_ERROR) {
-    }  // glewInit leaves an error behind on core contexts
-
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    _es = version && std::strstr(version, "OpenGL ES") != nullptr;
-    _description =
-        std::string(_es ? "" : "OpenGL ") + (version ? version : "?") + " / " + (renderer ? renderer : "?");
+bool GlBackend::Init(const WindowSettings& settings, ShaderLookup shaders, std::string& error) {
+    _context = GlContext::Create(settings, error);
+    if (!_context) return false;
+    _shaders = std::make_unique<GlShaderLibrary>(std::move(shaders), _context->IsEs());
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
@@ -186,141 +104,54 @@ bool GlBackend::Init(const WindowSettings& settings, std::string& error) {
                           reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
 
-    _overlayProgram = Link("overlay", Shaders::kOverlayVertex, Shaders::kOverlayFragment, false);
+    _overlayProgram = _shaders->Link("overlay", Shaders::kOverlayVertex, Shaders::kOverlayFragment, false);
     if (_overlayProgram.failed) {
         error = "the overlay shader did not build";
         return false;
     }
-    Log::Info("Renderer: " + _description);
+    Log::Info("Renderer: " + _context->Description());
     return true;
 }
 
 GlBackend::~GlBackend() {
-    if (_context) {
-        SDL_GL_MakeCurrent(_window, _context);
-        for (auto& [name, program] : _programs) {
-            if (program.id) glDeleteProgram(program.id);
-        }
-        if (_overlayProgram.id) glDeleteProgram(_overlayProgram.id);
-        for (auto& [id, mesh] : _meshes) {
-            glDeleteVertexArrays(1, &mesh.vao);
-            glDeleteBuffers(1, &mesh.vbo);
-            glDeleteBuffers(1, &mesh.ibo);
-        }
-        for (auto* cache : {&_textures, &_overlayTextures}) {
-            for (auto& [id, texture] : *cache)
-                glDeleteTextures(1, &texture.id);
-        }
-        glDeleteTextures(1, &_white);
-        const unsigned vaos[] = {_dynamicVao, _overlayVao};
-        const unsigned buffers[] = {_dynamicVbo, _dynamicIbo, _overlayVbo, _overlayIbo};
-        glDeleteVertexArrays(2, vaos);
-        glDeleteBuffers(4, buffers);
-        SDL_GL_DeleteContext(_context);
+    if (!_context) return;
+    _context->MakeCurrent();
+    _shaders.reset();
+    if (_overlayProgram.id) glDeleteProgram(_overlayProgram.id);
+    for (auto& [id, mesh] : _meshes) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ibo);
     }
-    if (_window) SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    for (auto* cache : {&_textures, &_overlayTextures}) {
+        for (auto& [id, texture] : *cache)
+            glDeleteTextures(1, &texture.id);
+    }
+    glDeleteTextures(1, &_white);
+    const unsigned vaos[] = {_dynamicVao, _overlayVao};
+    const unsigned buffers[] = {_dynamicVbo, _dynamicIbo, _overlayVbo, _overlayIbo};
+    glDeleteVertexArrays(2, vaos);
+    glDeleteBuffers(4, buffers);
 }
 
 Vector2Int GlBackend::DrawableSize() const {
-    Vector2Int size{1, 1};
-    if (_window) SDL_GL_GetDrawableSize(_window, &size.x, &size.y);
-    return size;
+    return _context->DrawableSize();
 }
 
 Vector2Int GlBackend::WindowSize() const {
-    Vector2Int size{1, 1};
-    if (_window) SDL_GetWindowSize(_window, &size.x, &size.y);
-    return size;
+    return _context->WindowSize();
+}
+
+SDL_Window* GlBackend::Window() const {
+    return _context->Window();
+}
+
+const std::string& GlBackend::Description() const {
+    return _context->Description();
 }
 
 void GlBackend::InvalidateShader(const std::string& name) {
-    auto it = _programs.find(name);
-    if (it == _programs.end()) return;
-    if (it->second.id) glDeleteProgram(it->second.id);
-    _programs.erase(it);
-}
-
-GlBackend::Program GlBackend::Link(const std::string& name, const std::string& vertexBody,
-                                   const std::string& fragmentBody, bool common) {
-    Program program;
-    std::string log;
-    const unsigned vs = Compile(GL_VERTEX_SHADER,
-                                Shaders::Compose(Shaders::Stage::Vertex, vertexBody, _es, common), name, log);
-    const unsigned fs =
-        vs ? Compile(GL_FRAGMENT_SHADER,
-                     Shaders::Compose(Shaders::Stage::Fragment, fragmentBody, _es, common), name, log)
-           : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        Log::Error(log);
-        program.failed = true;
-        return program;
-    }
-    program.id = glCreateProgram();
-    glAttachShader(program.id, vs);
-    glAttachShader(program.id, fs);
-    glLinkProgram(program.id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buffer[2048] = {};
-        glGetProgramInfoLog(program.id, sizeof buffer, nullptr, buffer);
-        Log::Error("Shader \"" + name + "\" failed to link: " + buffer);
-        glDeleteProgram(program.id);
-        program.id = 0;
-        program.failed = true;
-        return program;
-    }
-    program.model = glGetUniformLocation(program.id, "u_model");
-    program.viewProj = glGetUniformLocation(program.id, "u_viewProj");
-    program.normalMatrix = glGetUniformLocation(program.id, "u_normalMatrix");
-    program.useVertexColor = glGetUniformLocation(program.id, "u_useVertexColor");
-    program.lightDir = glGetUniformLocation(program.id, "u_lightDir");
-    program.lightColor = glGetUniformLocation(program.id, "u_lightColor");
-    program.ambient = glGetUniformLocation(program.id, "u_ambient");
-    GLint count = 0;
-    glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
-    int unit = 0;
-    glUseProgram(program.id);
-    for (GLint i = 0; i < count; ++i) {
-        char uniformName[128] = {};
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(program.id, static_cast<GLuint>(i), sizeof uniformName, nullptr, &size, &type,
-                           uniformName);
-        if (uniformName[0] != '_' && std::strcmp(uniformName, "u_texture") != 0) continue;
-        Uniform u{uniformName, glGetUniformLocation(program.id, uniformName), type, -1};
-        if (type == GL_SAMPLER_2D) {
-            u.textureUnit = unit++;
-            glUniform1i(u.location, u.textureUnit);
-        }
-        program.properties.push_back(u);
-    }
-    return program;
-}
-
-GlBackend::Program* GlBackend::UseProgram(const std::string& name) {
-    auto it = _programs.find(name);
-    if (it == _programs.end()) {
-        std::string vertex, fragment;
-        Program program;
-        if (_shaderLookup && _shaderLookup(name, vertex, fragment)) {
-            program = Link(name, vertex, fragment, true);
-        } else {
-            Log::Error("Unknown shader \"" + name + "\" (material field shader); drawn unlit");
-            program.failed = true;
-        }
-        it = _programs.emplace(name, std::move(program)).first;
-    }
-    if (it->second.failed) {
-        if (name == "unlit") return nullptr;
-        return UseProgram("unlit");
-    }
-    glUseProgram(it->second.id);
-    return &it->second;
+    _shaders->Invalidate(name);
 }
 
 GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
@@ -381,13 +212,13 @@ unsigned GlBackend::TextureFor(const OverlayTexture& texture) {
     return gpu.id;
 }
 
-void GlBackend::ApplyLighting(Program& p, const RenderView& view, const SceneLighting& lighting) {
+void GlBackend::ApplyLighting(GlProgram& p, const RenderView& view, const SceneLighting& lighting) {
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, view.viewProjection.Data());
     if (p.lightDir >= 0) glUniform3f(p.lightDir, lighting.toLight.x, lighting.toLight.y, lighting.toLight.z);
     if (p.lightColor >= 0)
         glUniform3f(p.lightColor, lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
     if (p.ambient >= 0) glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-    for (const Uniform& u : p.properties) {
+    for (const GlProgram::Uniform& u : p.properties) {
         if (u.name == "_Time") {
             const float t = lighting.time;
             glUniform4f(u.location, t / 20, t, t * 2, t * 3);
@@ -395,9 +226,9 @@ void GlBackend::ApplyLighting(Program& p, const RenderView& view, const SceneLig
     }
 }
 
-void GlBackend::ApplyMaterial(Program& p, Material& m, bool dynamic) {
+void GlBackend::ApplyMaterial(GlProgram& p, Material& m, bool dynamic) {
     if (p.useVertexColor >= 0) glUniform1f(p.useVertexColor, dynamic || m.VertexColors() ? 1.f : 0.f);
-    for (const Uniform& u : p.properties) {
+    for (const GlProgram::Uniform& u : p.properties) {
         if (u.name == "_Time") continue;
         switch (u.type) {
             case GL_FLOAT:
@@ -467,7 +298,7 @@ void GlBackend::BeginFrame() {
     ++_frame;
     _drawCalls = 0;
     _triangles = 0;
-    SDL_GL_MakeCurrent(_window, _context);
+    _context->MakeCurrent();
     const Vector2Int size = DrawableSize();
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -509,7 +340,7 @@ void GlBackend::DrawQueue(const RenderQueue& queue, const RenderView& view, cons
                      queue.Indices().data(), GL_STREAM_DRAW);
     }
     const std::string* currentShader = nullptr;
-    Program* program = nullptr;
+    GlProgram* program = nullptr;
     const Material* currentMaterial = nullptr;
     bool currentDynamic = false;
     const Matrix4x4 identity = Matrix4x4::Identity();
@@ -517,7 +348,7 @@ void GlBackend::DrawQueue(const RenderQueue& queue, const RenderView& view, cons
         Material& material = *item.material;
         const bool dynamic = item.mesh == nullptr;
         if (!currentShader || *currentShader != material.Shader()) {
-            program = UseProgram(material.Shader());
+            program = _shaders->Use(material.Shader());
             currentShader = &material.Shader();
             currentMaterial = nullptr;
             if (program) ApplyLighting(*program, view, lighting);
@@ -580,8 +411,8 @@ void GlBackend::SetGeometry(std::span<const OverlayVertex> vertices, std::span<c
         std::all_of(indices.begin(), indices.end(), [&](uint32_t i) { return i < vertices.size(); });
     if (!valid && !_overlayRangeWarned) {
         _overlayRangeWarned = true;
-        Log::Error("Overlay geometry has indices past its " + std::to_string(vertices.size()) +
-                   " vertices; not drawn");
+        Fail("Overlay geometry", "indices past its " + std::to_string(vertices.size()) + " vertices",
+             "not drawn");
     }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(valid ? indices.size_bytes() : 0),
                  indices.data(), GL_STREAM_DRAW);
@@ -594,7 +425,7 @@ void GlBackend::DrawRange(uint32_t firstIndex, uint32_t indexCount, const Overla
     if (static_cast<size_t>(firstIndex) + indexCount > _overlayIndexCount) {
         if (!_overlayRangeWarned) {
             _overlayRangeWarned = true;
-            Log::Error("Overlay draw range past the end of its indices; clamped");
+            Fail("Overlay draw range", "past the end of its indices", "clamped");
         }
         indexCount = static_cast<uint32_t>(_overlayIndexCount - firstIndex);
     }
@@ -614,28 +445,12 @@ void GlBackend::DrawRange(uint32_t firstIndex, uint32_t indexCount, const Overla
 }
 
 bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
-    const Vector2Int size = DrawableSize();
-    width = size.x;
-    height = size.y;
-    std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    if (glGetError() != GL_NO_ERROR) return false;
-    // GL's first row is the bottom one; image files start at the top.
-    rgba.resize(raw.size());
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row],
-                    row);
-    }
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        rgba[i] = 255;
-    return true;
+    return _context->ReadPixels(rgba, width, height);
 }
 
 void GlBackend::Present() {
     glBindVertexArray(0);
-    SDL_GL_SwapWindow(_window);
+    _context->Present();
 }
 
 void GlBackend::EndFrame() {

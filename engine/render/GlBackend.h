@@ -1,6 +1,6 @@
-// The GL side of the renderer (internal to engine/render): the SDL window and
-// context, shader programs, GPU copies of meshes and textures, and the drawing
-// of render queues and overlays. Only RenderSystem uses it.
+// The GL side of the renderer (internal to engine/render): GPU copies of meshes
+// and textures and the drawing of render queues and overlays, over a GlContext
+// (window and context) and a GlShaderLibrary (programs). Only RenderSystem uses it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/GlShaderLibrary.h"
 #include "engine/render/OverlayPainter.h"
 #include "engine/render/RenderQueue.h"
 
@@ -22,6 +23,7 @@ struct SDL_Window;
 
 namespace eng {
 
+class GlContext;
 class Material;
 class Mesh;
 class Texture;
@@ -38,8 +40,7 @@ struct SceneLighting {
 
 class GlBackend final : public OverlayPainter {
 public:
-    using ShaderLookup =
-        std::function<bool(const std::string& name, std::string& vertex, std::string& fragment)>;
+    using ShaderLookup = GlShaderLibrary::ShaderLookup;
 
     /// Opens the window and context; nullptr (with error filled in) on failure.
     static std::unique_ptr<GlBackend> Create(const WindowSettings& settings, ShaderLookup shaders,
@@ -48,10 +49,10 @@ public:
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
 
-    SDL_Window* Window() const { return _window; }
+    SDL_Window* Window() const;
     Vector2Int DrawableSize() const;
     Vector2Int WindowSize() const;
-    const std::string& Description() const { return _description; }
+    const std::string& Description() const;
     /// Forgets a compiled program so its new source is used next time.
     void InvalidateShader(const std::string& name);
 
@@ -75,19 +76,6 @@ public:
                    const Rect& clip) override;
 
 private:
-    struct Uniform {
-        std::string name;
-        int location;
-        unsigned type;
-        int textureUnit;  ///< Samplers only.
-    };
-    struct Program {
-        unsigned id = 0;
-        bool failed = false;
-        int model = -1, viewProj = -1, normalMatrix = -1, useVertexColor = -1;
-        int lightDir = -1, lightColor = -1, ambient = -1;
-        std::vector<Uniform> properties;  ///< Uniforms named like material properties ("_...").
-    };
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         uint64_t version = 0;
@@ -100,23 +88,16 @@ private:
     };
 
     GlBackend() = default;
-    bool Init(const WindowSettings& settings, std::string& error);
-    Program* UseProgram(const std::string& name);
-    Program Link(const std::string& name, const std::string& vertex, const std::string& fragment,
-                 bool common);
+    bool Init(const WindowSettings& settings, ShaderLookup shaders, std::string& error);
     GpuMesh& Upload(const Mesh& mesh);
     unsigned TextureFor(Texture* texture);
     unsigned TextureFor(const OverlayTexture& texture);
-    void ApplyMaterial(Program& program, Material& material, bool dynamic);
-    void ApplyLighting(Program& program, const RenderView& view, const SceneLighting& lighting);
+    void ApplyMaterial(GlProgram& program, Material& material, bool dynamic);
+    void ApplyLighting(GlProgram& program, const RenderView& view, const SceneLighting& lighting);
 
-    SDL_Window* _window = nullptr;
-    void* _context = nullptr;
-    bool _es = false;
-    std::string _description;
-    ShaderLookup _shaderLookup;
-    std::map<std::string, Program, std::less<>> _programs;
-    Program _overlayProgram;
+    std::unique_ptr<GlContext> _context;  // first: destroyed last, after every GL object
+    std::unique_ptr<GlShaderLibrary> _shaders;
+    GlProgram _overlayProgram;
     std::unordered_map<uint64_t, GpuMesh> _meshes;
     std::unordered_map<uint64_t, GpuTexture> _textures;
     std::unordered_map<uint64_t, GpuTexture> _overlayTextures;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -126,8 +127,10 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& name) {
             engine ? engine->GetSystem<RenderSystem>().FindTexture(p->texture) : Texture::Named(p->texture);
         if (!p->resolved) {
             p->resolveFailed = true;  // logged once; drawn white
-            Log::Error("Material \"" + _name + "\": unknown texture \"" + p->texture + "\" (field " +
-                       (p == &_mainTexture ? std::string("texture") : "textures." + p->name) + ")");
+            Fail("Material \"" + _name + "\"",
+                 "unknown texture \"" + p->texture + "\" (field " +
+                     (p == &_mainTexture ? std::string("texture") : "textures." + p->name) + ")",
+                 "drawn white");
         }
     }
     return p->resolved;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshShapes.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/geometry/MeshShapes.h"
 
 namespace eng {
 

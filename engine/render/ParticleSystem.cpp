@@ -63,7 +63,7 @@ void ParticleSystem::Play() {
     if (_playing) return;
     _playing = true;
     _emitting = true;
-    _time = -std::max(_settings.startDelay, 0.f);
+    _time = -_clampLog.AtLeast(*this, "startDelay", _settings.startDelay, 0.f);
     _rateAccumulator = 0;
 }
 
@@ -78,7 +78,7 @@ void ParticleSystem::StopAndClear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    const int room = std::max(_settings.maxParticles, 0) - ParticleCount();
+    const int room = _clampLog.AtLeast(*this, "maxParticles", _settings.maxParticles, 0) - ParticleCount();
     for (int i = 0; i < std::min(count, room); ++i)
         EmitOne();
 }
@@ -106,7 +106,7 @@ void ParticleSystem::EmitOne() {
             break;
         }
         case ParticleShape::Cone: {
-            const float half = std::clamp(s.shapeAngle, 0.f, 90.f) * Mathf::Deg2Rad;
+            const float half = _clampLog.Clamp(*this, "shapeAngle", s.shapeAngle, 0.f, 90.f) * Mathf::Deg2Rad;
             const float a = 2 * Mathf::PI * NextFloat();
             const float radial = std::sqrt(NextFloat());
             const float tilt = half * radial;
@@ -134,7 +134,7 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::EmitCycleSpan(float from, float to, bool includeEnd) {
-    _rateAccumulator += std::max(_settings.rateOverTime, 0.f) * (to - from);
+    _rateAccumulator += _clampLog.AtLeast(*this, "rateOverTime", _settings.rateOverTime, 0.f) * (to - from);
     const int fromRate = static_cast<int>(_rateAccumulator);
     _rateAccumulator -= static_cast<float>(fromRate);
     Emit(fromRate);
@@ -148,7 +148,7 @@ void ParticleSystem::Simulate(float seconds) {
     Vector3 gravity{0, -kGravity * _settings.gravityModifier, 0};
     if (_settings.simulationSpace == ParticleSpace::Local)
         gravity = Transform().InverseTransformDirection(gravity);
-    const float keep = std::max(0.f, 1 - std::max(_settings.drag, 0.f) * seconds);
+    const float keep = std::max(0.f, 1 - _clampLog.AtLeast(*this, "drag", _settings.drag, 0.f) * seconds);
     for (Particle& p : _particles) {
         p.age += seconds;
         p.velocity = (p.velocity + gravity * seconds) * keep;
@@ -157,7 +157,7 @@ void ParticleSystem::Simulate(float seconds) {
     }
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
-    const float duration = std::max(_settings.duration, 1e-3f);
+    const float duration = _clampLog.AtLeast(*this, "duration", _settings.duration, 1e-3f);
     float remaining = seconds;
     for (int cycles = 0; _emitting && remaining > 0 && cycles < kMaxCyclesPerStep; ++cycles) {
         if (_time < 0) {  // start delay

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/core/ClampLog.h"
 #include "engine/math/Color.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Gradient.h"
@@ -24,30 +26,48 @@ enum class ParticleSpace {
 };
 
 struct ParticleBurst {
-    float time = 0;  ///< Seconds into the cycle. [Limit: >= 0]
-    int count = 10;  ///< [Limit: >= 0]
+    /// When in the cycle the burst fires. [Limit: >= 0] [Units: s]
+    float time = 0;
+    /// Particles emitted at once. [Limit: >= 0] [Units: particles]
+    int count = 10;
     void Reflect(Fields& f);
 };
 
+// Values outside their limits are clamped where they are used, with one warning per particle
+// system and field.
 struct ParticleSettings {
-    float duration = 1;  ///< Seconds of one emission cycle. [Limit: > 0]
+    /// One emission cycle. [Limit: >= 0.001] [Units: s]
+    float duration = 1;
     bool looping = false;
-    bool playOnAwake = true;        ///< Play when first enabled.
-    float startDelay = 0;           ///< Seconds before the first cycle. [Limit: >= 0]
-    Vector2 startLifetime{1, 1};    ///< Seconds, random in [x, y].
-    Vector2 startSpeed{2, 4};       ///< Units per second, random in [x, y].
-    Vector2 startSize{0.2f, 0.3f};  ///< Units, random in [x, y].
-    Vector2 startRotation{0, 360};  ///< Degrees, random in [x, y].
-    Vector2 angularVelocity{0, 0};  ///< Degrees per second, random in [x, y].
+    /// Play when first enabled.
+    bool playOnAwake = true;
+    /// Wait before the first cycle. [Limit: >= 0] [Units: s]
+    float startDelay = 0;
+    /// Life of a particle, random in [x, y]. [Units: s]
+    Vector2 startLifetime{1, 1};
+    /// Random in [x, y]. [Units: m/s]
+    Vector2 startSpeed{2, 4};
+    /// Random in [x, y]. [Units: m]
+    Vector2 startSize{0.2f, 0.3f};
+    /// Random in [x, y]. [Units: degrees]
+    Vector2 startRotation{0, 360};
+    /// Random in [x, y]. [Units: deg/s]
+    Vector2 angularVelocity{0, 0};
     Color startColor = Color::White();
-    float gravityModifier = 0;  ///< Multiple of 9.81 units/s² downwards.
-    float drag = 0;             ///< Fraction of speed lost per second. [Limit: >= 0]
-    float rateOverTime = 0;     ///< Particles per second while emitting. [Limit: >= 0]
+    /// Gravity downwards as a multiple of 9.81 m/s². [Units: g]
+    float gravityModifier = 0;
+    /// Fraction of speed lost per second. [Limit: >= 0] [Units: 1/s]
+    float drag = 0;
+    /// Emission while playing; 0 is off. [Limit: >= 0] [Units: particles/s]
+    float rateOverTime = 0;
     std::vector<ParticleBurst> bursts;
-    int maxParticles = 500;  ///< [Limit: >= 0]
+    /// Live particles at most. [Limit: >= 0] [Units: particles]
+    int maxParticles = 500;
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 25;     ///< Cone half angle, degrees. [Limit: 0..90]
-    float shapeRadius = 0.1f;  ///< Emission radius. [Limit: >= 0]
+    /// Cone half angle. [Limit: 0..90] [Units: degrees]
+    float shapeAngle = 25;
+    /// Emission radius. [Limit: >= 0] [Units: m]
+    float shapeRadius = 0.1f;
     ParticleSpace simulationSpace = ParticleSpace::World;
     Curve sizeOverLifetime;      ///< Multiplies the start size at life 0..1; no keys: 1.
     Gradient colorOverLifetime;  ///< Multiplies the start colour at life 0..1; no keys: white.
@@ -109,6 +129,7 @@ private:
     void EmitCycleSpan(float from, float to, bool includeEnd);
 
     ParticleSettings _settings;
+    ClampLog _clampLog;  // what was reported of _settings
     std::vector<Particle> _particles;
     float _time = 0;
     float _rateAccumulator = 0;

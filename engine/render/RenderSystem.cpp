@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -46,8 +48,10 @@ bool RenderSystem::OpenWindow(const WindowSettings& settings) {
     if (_headless) return false;
     if (_gl) return true;
     std::string error;
+    WindowSettings named = settings;
+    if (named.title.empty()) named.title = Application::Identity().name;
     _gl = GlBackend::Create(
-        settings,
+        named,
         [this](const std::string& name, std::string& vertex, std::string& fragment) {
             auto it = _shaders.find(name);
             if (it == _shaders.end()) return false;
@@ -176,7 +180,7 @@ void RenderSystem::RequestScreenshot(std::string path) {
 void RenderSystem::Render() {
     if (_headless) {
         if (!_screenshotPath.empty()) {
-            Log::Warning("Screenshot " + _screenshotPath + " not written: nothing is rendered headless");
+            Warn("Screenshot " + _screenshotPath, "nothing is rendered headless", "not written");
             _screenshotPath.clear();
         }
         return;
@@ -184,7 +188,7 @@ void RenderSystem::Render() {
     if (!_gl && !_windowFailed) OpenWindow();
     if (!_gl) {
         if (!_screenshotPath.empty()) {
-            Log::Error("Screenshot " + _screenshotPath + " not written: there is no window");
+            Fail("Screenshot " + _screenshotPath, "there is no window", "not written");
             _screenshotPath.clear();
         }
         return;
@@ -228,9 +232,9 @@ void RenderSystem::Render() {
         std::vector<uint8_t> pixels;
         int width = 0, height = 0;
         if (!_gl->ReadPixels(pixels, width, height)) {
-            Log::Error("Screenshot " + _screenshotPath + " not written: the frame could not be read back");
+            Fail("Screenshot " + _screenshotPath, "the frame could not be read back", "not written");
         } else if (stbi_write_png(_screenshotPath.c_str(), width, height, 4, pixels.data(), width * 4) == 0) {
-            Log::Error("Screenshot " + _screenshotPath + " could not be written");
+            Fail("Screenshot " + _screenshotPath, "the PNG could not be written", "no screenshot is saved");
         } else {
             Log::Info("Screenshot written to " + _screenshotPath);
         }

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/geometry/MeshShapes.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshShapes.h"
 #include "engine/render/OverlayPainter.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture.h"
@@ -33,9 +33,9 @@ class Light;
 class Renderer;
 
 struct WindowSettings {
-    std::string title = "Pathstrike";
-    int width = 540;   ///< Window units (points on high-DPI screens). [Limit: >= 1]
-    int height = 960;  ///< [Limit: >= 1]
+    std::string title;  ///< Empty: the application's name (Application::Identity().name).
+    int width = 540;    ///< Window units (points on high-DPI screens). [Limit: >= 1]
+    int height = 960;   ///< [Limit: >= 1]
     bool resizable = true;
     bool vsync = true;
     bool preferEs = false;  ///< Ask for OpenGL ES 3.0 before desktop GL (what phones run).

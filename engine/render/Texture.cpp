@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 
@@ -47,9 +48,10 @@ Texture::Texture(int width, int height, TextureFormat format)
 
 bool Texture::SetPixels(std::vector<uint8_t> pixels) {
     if (pixels.size() != _pixels.size()) {
-        Log::Error("Texture: " + std::to_string(pixels.size()) + " bytes given for a " +
-                   std::to_string(_width) + "x" + std::to_string(_height) + " texture of " +
-                   std::to_string(_pixels.size()));
+        Fail("Texture",
+             std::to_string(pixels.size()) + " bytes given for a " + std::to_string(_width) + "x" +
+                 std::to_string(_height) + " texture of " + std::to_string(_pixels.size()),
+             "the pixels are unchanged");
         return false;
     }
     _pixels = std::move(pixels);
@@ -65,7 +67,8 @@ void Texture::SetPixel(int x, int y, const Color& color) {
     if (_format == TextureFormat::A8) {
         _pixels[at] = static_cast<uint8_t>(packed >> 24);
     } else {
-        for (size_t i = 0; i < 4; ++i) _pixels[at + i] = static_cast<uint8_t>(packed >> (8 * i));
+        for (size_t i = 0; i < 4; ++i)
+            _pixels[at + i] = static_cast<uint8_t>(packed >> (8 * i));
     }
     ++_version;
 }

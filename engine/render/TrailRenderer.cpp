@@ -20,9 +20,18 @@ Color TrailRenderer::ColorAt(float life) const {
     return Color::Lerp(_startColor, _endColor, life);
 }
 
+float TrailRenderer::Lifetime() const {
+    return _clampLog.AtLeast(*this, "time", _time, 1e-4f);
+}
+
+float TrailRenderer::SampleDistance() const {
+    return _clampLog.AtLeast(*this, "minVertexDistance", _minVertexDistance, 0.0f);
+}
+
 void TrailRenderer::DropExpired(double now) {
     const auto alive =
-        std::find_if(_points.begin(), _points.end(), [&](const Point& p) { return now - p.time < _time; });
+        std::find_if(_points.begin(), _points.end(),
+                     [&, lifetime = Lifetime()](const Point& p) { return now - p.time < lifetime; });
     _points.erase(_points.begin(), alive);
 }
 
@@ -31,7 +40,7 @@ void TrailRenderer::LateUpdate() {
     DropExpired(now);
     if (!_emitting) return;
     const Vector3 head = Transform().Position();
-    if (_points.empty() || Vector3::Distance(_points.back().position, head) >= _minVertexDistance) {
+    if (_points.empty() || Vector3::Distance(_points.back().position, head) >= SampleDistance()) {
         _points.push_back({head, now});
     }
 }
@@ -41,9 +50,10 @@ void TrailRenderer::Collect(const RenderView& view, RenderQueue& queue) {
     std::vector<Vector3> points;
     std::vector<float> life;
     points.reserve(_points.size() + 1);
+    const float lifetime = Lifetime();
     for (const Point& p : _points) {
         points.push_back(p.position);
-        life.push_back(Mathf::Clamp01(static_cast<float>((now - p.time) / _time)));
+        life.push_back(Mathf::Clamp01(static_cast<float>((now - p.time) / lifetime)));
     }
     // The ribbon reaches the object itself, not just its last sample.
     const Vector3 head = Transform().Position();

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/core/ClampLog.h"
 #include "engine/math/Color.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Gradient.h"
@@ -24,13 +25,17 @@ public:
 
     TrailRenderer() : Renderer("unlit", BlendMode::Alpha) {}
 
-    /// Seconds a sample lives. [Limit: > 0]
+    // A value outside its limits is clamped where it is used, with one warning per trail and
+    // field; the getters return what was given.
+
+    /// How long a sample lives. [Limit: >= 0.0001] [Units: s]
     float Time() const { return _time; }
-    void SetTime(float seconds) { _time = seconds > 1e-4f ? seconds : 1e-4f; }
+    void SetTime(float seconds) { _time = seconds; }
     bool Emitting() const { return _emitting; }
     void SetEmitting(bool on) { _emitting = on; }
+    /// Distance the object moves before the next sample is laid down. [Limit: >= 0] [Units: m]
     float MinVertexDistance() const { return _minVertexDistance; }
-    void SetMinVertexDistance(float distance) { _minVertexDistance = distance < 0 ? 0 : distance; }
+    void SetMinVertexDistance(float distance) { _minVertexDistance = distance; }
     void SetWidth(float start, float end) {
         _startWidth = start;
         _endWidth = end;
@@ -59,8 +64,12 @@ public:
 private:
     void DropExpired(double now);
 
+    float Lifetime() const;
+    float SampleDistance() const;
+
     float _time = 0.5f;
     float _minVertexDistance = 0.1f;
+    mutable ClampLog _clampLog;  // what was reported of the settings
     bool _emitting = true;
     float _startWidth = 0.2f;
     float _endWidth = 0.f;

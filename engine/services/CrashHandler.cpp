@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -60,7 +61,8 @@ void OnFatalSignal(int signal, siginfo_t* info, void*) {
     // One report per crash: every previous handler comes back, so the abort that a
     // sanitizer or the runtime raises after the first fault does not overwrite the
     // report of the signal that caused it.
-    for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &state.previous[i], nullptr);
+    for (size_t i = 0; i < kSignals.size(); ++i)
+        sigaction(kSignals[i], &state.previous[i], nullptr);
     // A fault raised by the kernel happens again when the handler returns, now reaching the
     // previous handler with the real fault address; a signal that was sent must be sent again.
     const bool sent = !info || info->si_code <= 0;
@@ -73,7 +75,7 @@ bool CrashHandler::Install(const std::filesystem::path& reportPath) {
     CrashState& state = State();
     const std::string path = reportPath.string();
     if (path.empty() || path.size() >= sizeof(state.path)) {
-        Log::Error("crash reporting: report path unusable: " + path);
+        Fail("crash reporting", "report path unusable: " + path, "crashes are not reported");
         return false;
     }
     if (state.installed) Uninstall();
@@ -96,7 +98,7 @@ bool CrashHandler::Install(const std::filesystem::path& reportPath) {
         if (sigaction(kSignals[i], &action, &state.previous[i]) != 0) {
             for (size_t j = 0; j < i; ++j)
                 sigaction(kSignals[j], &state.previous[j], nullptr);
-            Log::Error("crash reporting: cannot install the signal handlers");
+            Fail("crash reporting", "cannot install the signal handlers", "crashes are not reported");
             return false;
         }
     }

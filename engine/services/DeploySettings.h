@@ -1,8 +1,9 @@
 // The application keys of the outside services, which belong to a deployment and never to the
 // code: read from deploy.json in the data folder ({"publisher_app_key": ..., "analytics_api_key":
-// ..., "attribution_key": ...}) and overridden by the environment variables
-// PATHSTRIKE_PUBLISHER_APP_KEY, PATHSTRIKE_ANALYTICS_API_KEY and PATHSTRIKE_ATTRIBUTION_KEY when
-// those are set and not empty. Values are never logged; only whether each one is set.
+// ..., "attribution_key": ...}) and overridden by the environment variables <prefix>PUBLISHER_APP_KEY,
+// <prefix>ANALYTICS_API_KEY and <prefix>ATTRIBUTION_KEY when those are set and not empty, where
+// <prefix> is the environment prefix the application handed over (Application::SetIdentity).
+// Values are never logged; only whether each one is set.
 #pragma once
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -19,7 +20,8 @@ bool JsonLinesWriter::Open() {
         return true;
     }
     _out.clear();
-    if (!_failureLogged) Log::Error("cannot open " + _path.string() + " for appending; events are dropped");
+    if (!_failureLogged)
+        Fail("JsonLinesWriter", "cannot open " + _path.string() + " for appending", "events are dropped");
     _failureLogged = true;
     return false;
 }
@@ -34,7 +36,7 @@ bool JsonLinesWriter::Write(std::string_view event, const nlohmann::ordered_json
     _out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     _out.flush();
     if (_out.good()) return true;
-    Log::Error("cannot write to " + _path.string() + "; events are dropped");
+    Fail("JsonLinesWriter", "cannot write to " + _path.string(), "events are dropped");
     _out.close();
     _out.clear();
     _failureLogged = true;

@@ -1,5 +1,6 @@
 #include "engine/services/LocalAnalytics.h"
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/services/CrashHandler.h"
 
@@ -14,14 +15,14 @@ LocalAnalytics::~LocalAnalytics() {
 
 void LocalAnalytics::Start(const std::string& apiKey, bool crashReporting, bool verbose) {
     if (_started) {
-        Log::Warning("analytics: Start called again; ignored");
+        Warn("analytics", "Start called again", "ignored");
         return;
     }
     _started = true;
     _verbose = verbose;
     // The key is a deployment secret: only whether it is there is ever logged.
     Log::Info(apiKey.empty() ? "analytics api key: missing" : "analytics api key: set");
-    if (apiKey.empty()) Log::Warning("analytics: started without an API key; events are kept locally");
+    if (apiKey.empty()) Warn("analytics", "started without an API key", "events are kept locally");
     if (crashReporting && !_dataDir.empty()) {
         _crashReporting = CrashHandler::Install(_dataDir / CrashHandler::kFileName);
     }

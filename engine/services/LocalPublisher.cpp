@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Scheduler.h"
@@ -14,8 +15,8 @@
 #include "engine/services/RateUsPopup.h"
 #include "engine/storage/Prefs.h"
 
-#ifndef PATHSTRIKE_VERSION
-#define PATHSTRIKE_VERSION "0.0.0"
+#ifndef ENG_APP_VERSION
+#define ENG_APP_VERSION "0.0.0"
 #endif
 
 namespace eng {
@@ -53,7 +54,7 @@ bool IsUuid(const std::string& text) {
 }  // namespace
 
 std::string LocalPublisher::BuildVersion() {
-    return PATHSTRIKE_VERSION;
+    return ENG_APP_VERSION;
 }
 
 LocalPublisher::LocalPublisher(Settings settings, Prefs& prefs)
@@ -65,8 +66,8 @@ LocalPublisher::LocalPublisher(Settings settings, Prefs& prefs)
     std::string id = prefs.GetString(kAdvertisingIdKey);
     if (!IsUuid(id)) {
         if (!id.empty())
-            Log::Warning(std::string("stored setting ") + kAdvertisingIdKey +
-                         " is not a UUID; a new one is made");
+            Warn("publisher", std::string("stored setting ") + kAdvertisingIdKey + " is not a UUID",
+                 "a new one is made");
         id = MakeUuid();
         prefs.SetString(kAdvertisingIdKey, id);
     }
@@ -91,13 +92,12 @@ LocalPublisher::~LocalPublisher() {
 
 void LocalPublisher::Initialize(const std::string& appKey) {
     if (_initializeCalled) {
-        Log::Warning("publisher: Initialize called again; ignored");
+        Warn("publisher", "Initialize called again", "ignored");
         return;
     }
     _initializeCalled = true;
     // The key is a deployment secret: only whether it is there is ever logged.
-    if (appKey.empty())
-        Log::Warning("publisher: initialising without an app key; the local services still work");
+    if (appKey.empty()) Warn("publisher", "initialising without an app key", "the local services still work");
     _initializedAt = Time::RealTime() + std::max(_settings.initializeDelay, 0.0);
     _interstitialReadyAt = _rewardedReadyAt = _initializedAt + std::max(_settings.adLoadDelay, 0.0);
 }
@@ -150,7 +150,7 @@ void LocalPublisher::Deliver(CloseCallback onClose, bool result, const std::stri
     if (!onClose) return;
     Scheduler* scheduler = Scheduler::CurrentOrNull();
     if (!scheduler) {
-        Log::Error("publisher: no frame loop runs; the close callback of " + what + " cannot be delivered");
+        Fail("publisher", "no frame loop runs", "the close callback of " + what + " cannot be delivered");
         return;
     }
     scheduler->NextFrame([onClose = std::move(onClose), result] { onClose(result); }).AddTo(_deliveries);

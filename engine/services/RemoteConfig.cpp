@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -56,7 +57,7 @@ void RemoteConfig::SetDefault(std::string_view key, std::string_view value) {
 bool RemoteConfig::LoadOverrides(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Warning("remote config " + file.string() + ": cannot be read; every key keeps its default");
+        Warn("remote config " + file.string(), "cannot be read", "every key keeps its default");
         return false;
     }
     std::stringstream text;
@@ -67,12 +68,11 @@ bool RemoteConfig::LoadOverrides(const std::filesystem::path& file) {
 bool RemoteConfig::LoadOverridesFromText(std::string_view text, std::string_view source) {
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
-        Log::Warning("remote config " + std::string(source) + ": not JSON; every key keeps its default");
+        Warn("remote config " + std::string(source), "not JSON", "every key keeps its default");
         return false;
     }
     if (!root.is_object()) {
-        Log::Warning("remote config " + std::string(source) +
-                     ": not a JSON object; every key keeps its default");
+        Warn("remote config " + std::string(source), "not a JSON object", "every key keeps its default");
         return false;
     }
     _source = std::string(source);

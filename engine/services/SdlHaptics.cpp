@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/rx/Scheduler.h"
 
@@ -20,8 +21,8 @@ Uint16 Motor(float strength) {
 SdlHaptics::SdlHaptics(bool openDevices) {
     if (!openDevices) return;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) {
-        Log::Warning(std::string("haptics: SDL game controller/haptic subsystems unavailable: ") +
-                     SDL_GetError());
+        Warn("haptics", std::string("SDL game controller/haptic subsystems unavailable: ") + SDL_GetError(),
+             "no device rumbles");
         return;
     }
     _subsystemsStarted = true;

@@ -1,6 +1,7 @@
 #include "engine/services/Services.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalPublisher.h"
@@ -24,8 +25,8 @@ Registry& Current() {
 }
 
 void WarnFallback(const char* service) {
-    Log::Warning(std::string("services: ") + service +
-                 " asked for before start-up; using a local one that writes no files");
+    Warn("services", std::string(service) + " asked for before start-up",
+         "using a local one that writes no files");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -16,8 +17,9 @@ void Spline::SetPoints(std::vector<Vector3> points) {
 
 void Spline::SetPoint(int index, const Vector3& point) {
     if (index < 0 || index >= PointCount()) {
-        Log::Error("Spline on '" + GameObject().Name() + "': no point " + std::to_string(index) +
-                   " (it has " + std::to_string(PointCount()) + ")");
+        Fail("Spline on '" + GameObject().Name() + "'",
+             "no point " + std::to_string(index) + " (it has " + std::to_string(PointCount()) + ")",
+             "nothing is changed");
         return;
     }
     _points[index] = point;

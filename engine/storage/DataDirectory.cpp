@@ -7,12 +7,11 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 namespace {
-
-constexpr const char* kAppFolder = "pathstrike";
 
 std::optional<std::filesystem::path>& Chosen() {
     static std::optional<std::filesystem::path> chosen;
@@ -32,11 +31,12 @@ std::filesystem::path HomeDirectory() {
 
 std::filesystem::path DataDirectory::Resolve(std::string_view explicitDir) {
     if (!explicitDir.empty()) return std::filesystem::path(explicitDir);
+    const std::string& folder = Application::Identity().dataFolder;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         const std::filesystem::path base(xdg);
-        if (base.is_absolute()) return base / kAppFolder;
+        if (base.is_absolute()) return base / folder;
     }
-    return HomeDirectory() / ".local" / "share" / kAppFolder;
+    return HomeDirectory() / ".local" / "share" / folder;
 }
 
 bool DataDirectory::Set(const std::filesystem::path& dir) {

@@ -1,6 +1,8 @@
-// Where the game keeps what outlives a run: stored settings, the remote
-// configuration override, tracking logs. Chosen once at start-up from
-// --data-dir, else $XDG_DATA_HOME/pathstrike, else ~/.local/share/pathstrike.
+// Where the application keeps what outlives a run: stored settings, the remote
+// configuration override, tracking logs. Chosen once at start-up from an
+// explicit folder (the app's --data-dir), else $XDG_DATA_HOME/<folder>, else
+// ~/.local/share/<folder>, where <folder> is the data folder name the
+// application handed over (Application::SetIdentity).
 #pragma once
 
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -171,9 +172,9 @@ OpenResult TryOpen(const std::string& file) {
     if ((code = Query(db.get(), "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK)
         return Failed(code, db.get());
     if (!inMemory && (rows.empty() || rows.front() != "wal")) {
-        Log::Warning("Settings file " + file + " cannot use a WAL journal (mode '" +
-                     (rows.empty() ? std::string() : rows.front()) +
-                     "'); writes stay durable but are slower");
+        Warn("Settings file " + file,
+             "cannot use a WAL journal (mode '" + (rows.empty() ? std::string() : rows.front()) + "')",
+             "writes stay durable but are slower");
     }
     // FULL: a commit is synced to the WAL before it returns, so a finished Set survives power loss too.
     if ((code = Query(db.get(), "PRAGMA synchronous=FULL")) != SQLITE_OK) return Failed(code, db.get());
@@ -301,8 +302,8 @@ struct Prefs::Impl {
                          (std::string_view(wanted) == kKindInt ? "an " : "a ") + wanted +
                          "; using the default");
         } else {
-            Log::Warning("Stored setting " + Quoted(key) + " has an unreadable value (kind '" + entry.kind +
-                         "'); using the default");
+            Warn("Stored setting " + Quoted(key), "an unreadable value (kind '" + entry.kind + "')",
+                 "using the default");
         }
     }
 
@@ -365,8 +366,8 @@ Prefs::Prefs(const std::filesystem::path& path) : _impl(std::make_unique<Impl>()
         _impl->connection = std::move(result.connection);
         return;
     }
-    Log::Error("Cannot open settings file " + path.string() + ": " + result.reason +
-               "; settings are kept in memory for this run");
+    Fail("Settings file " + path.string(), "cannot be opened: " + result.reason,
+         "settings are kept in memory for this run");
     OpenResult memory = TryOpen(":memory:");
     _impl->connection = std::move(memory.connection);
 }
@@ -383,7 +384,7 @@ Prefs& Prefs::Open(const std::filesystem::path& path) {
 Prefs& Prefs::Current() {
     auto& slot = CurrentSlot();
     if (!slot) {
-        Log::Warning("No settings file is open; settings are kept in memory for this run");
+        Warn("Prefs", "no settings file is open", "settings are kept in memory for this run");
         slot = std::make_unique<Prefs>();
     }
     return *slot;
@@ -431,7 +432,7 @@ bool Prefs::SetInt(std::string_view key, int value) {
 
 bool Prefs::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
-        Log::Error("Setting " + Quoted(key) + " is not a number; not stored");
+        Fail("Setting " + Quoted(key), "not a number", "not stored");
         return false;
     }
     return _impl->Write(key, kKindFloat, [value](StatementUse& use) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -276,8 +277,8 @@ std::shared_ptr<detail::TweenCore> Tween::Core() const {
 std::shared_ptr<detail::TweenCore> Tween::Controllable(const char* operation) const {
     auto core = Core();
     if (core && core->parent) {
-        Log::Warning(std::string("Tween: ") + operation +
-                     " is ignored on a tween inside a sequence; control the sequence instead");
+        Warn("Tween", std::string(operation) + " is ignored on a tween inside a sequence",
+             "control the sequence instead");
         return nullptr;
     }
     return core;

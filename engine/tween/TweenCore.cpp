@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -156,22 +157,22 @@ void PunchTweenCore::Render(double loopTime, bool) {
 
 bool SequenceCore::Running() const {
     if (!started && position <= 0.0) return false;
-    Log::Warning("Tween sequence: nothing can be added to a sequence that is already running; ignored");
+    Warn("Tween sequence", "nothing can be added to a sequence that is already running", "ignored");
     return true;
 }
 
 bool SequenceCore::AddTween(double start, std::shared_ptr<TweenCore> tween) {
     if (Running()) return false;
     if (!tween || tween->killed || tween->parent || tween.get() == this) {
-        Log::Warning("Tween sequence: the tween added is inactive or already in a sequence; ignored");
+        Warn("Tween sequence", "the tween added is inactive or already in a sequence", "ignored");
         return false;
     }
     if (tween->started || tween->position > 0.0) {
-        Log::Warning("Tween sequence: the tween added has already run; ignored");
+        Warn("Tween sequence", "the tween added has already run", "ignored");
         return false;
     }
     if (tween->loops < 0) {
-        Log::Warning("Tween sequence: a tween with endless loops cannot be part of a sequence; ignored");
+        Warn("Tween sequence", "a tween with endless loops cannot be part of a sequence", "ignored");
         return false;
     }
     tween->parent = this;

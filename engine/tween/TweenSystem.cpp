@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -11,7 +12,7 @@ namespace eng {
 TweenSystem* TweenSystem::Current() {
     Engine* engine = Engine::Current();
     if (!engine) {
-        Log::Error("Tween: no engine is running; the tween is not started");
+        Fail("Tween", "no engine is running", "the tween is not started");
         return nullptr;
     }
     return &engine->GetSystem<TweenSystem>();

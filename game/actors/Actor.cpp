@@ -9,6 +9,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "game/actors/ActorStats.h"
+#include "game/actors/visual/ActorVisualControllerBase.h"
+#include "game/combat/controllers/WeaponController.h"
 
 namespace game {
 
@@ -43,7 +45,7 @@ void Actor::MakeDamage(int damageAmount, const eng::Vector3& damagePos, const en
     if (_healthPoints.Value() <= 0) {
         Kill();
     } else {
-        HapticFeedback::Trigger(_onHitHapticType);
+        VibrationsManager::TriggerOnScene(_onHitHapticType);
     }
     _onHit.Publish(damagePos);
 }
@@ -93,8 +95,13 @@ void Actor::MyMissileHit(const eng::Vector3& pos, int damage) {
     _onMyMissileHit.Publish(damage);
 }
 
-void Actor::Push(const eng::Vector3&, const eng::Vector3&, float) {
-    // The visual controller throws the ragdoll; actors without a visual have nothing to push.
+void Actor::Push(const eng::Vector3& pushPos, const eng::Vector3& pushDir, float forceAmount) {
+    if (ActorVisualControllerBase* controller = _visualController.Get())
+        controller->Push(pushPos, pushDir, forceAmount);
+}
+
+void Actor::SetNewVisualFromConfig() {
+    if (ActorVisualControllerBase* controller = _visualController.Get()) controller->CreateVisualFromPool();
 }
 
 void Actor::ApplyAliveState(bool dead) {
@@ -105,6 +112,9 @@ void Actor::ApplyAliveState(bool dead) {
 void Actor::OnCreate() {
     if (!_actorStats) _actorStats.Reset(GameObject().GetComponent<game::ActorStats>());
     if (!_navMeshAgent) _navMeshAgent.Reset(GameObject().GetComponent<eng::NavMeshAgent>());
+    if (!_visualController) _visualController.Reset(GameObject().GetComponent<ActorVisualControllerBase>());
+    if (!_actorWeaponController)
+        _actorWeaponController.Reset(GameObject().GetComponent<game::WeaponController>());
     _prevPosition = Transform().Position();
     SetHealth(MaxHealthPoints());
 
@@ -121,7 +131,7 @@ void Actor::OnCreate() {
             })
             .AddTo(_compositeDisposable);
     }
-    _onDeath.Subscribe([this](const eng::Vector3&) { HapticFeedback::Trigger(_onDeathHapticType); })
+    _onDeath.Subscribe([this](const eng::Vector3&) { VibrationsManager::TriggerOnScene(_onDeathHapticType); })
         .AddTo(_compositeDisposable);
 }
 
@@ -152,11 +162,12 @@ void Actor::OnBeforeRentFromPool() {
 }
 
 void Actor::OnAfterRentFromPool() {
-    // The visual controller rents a fresh visual here once actors wear one.
+    SetNewVisualFromConfig();
     PoolableObject::OnAfterRentFromPool();
 }
 
 void Actor::OnReturnToPool() {
+    if (ActorVisualControllerBase* controller = _visualController.Get()) controller->ReturnVisualToPool();
     PoolableObject::OnReturnToPool();
 }
 
@@ -173,6 +184,8 @@ void Actor::Reflect(eng::Fields& f) {
     f("canTakeMeleeDamage", _canTakeMeleeDamage);
     f("_navMeshAgent", _navMeshAgent);
     f("_actorStats", _actorStats);
+    f("_visualController", _visualController);
+    f("_weaponController", _actorWeaponController);
     f("_fraction", _fraction);
 }
 

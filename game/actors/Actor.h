@@ -12,7 +12,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/rx/EventStream.h"
 #include "engine/rx/ObservableValue.h"
-#include "game/actors/HapticFeedback.h"
 #include "game/actors/MovingStates.h"
 #include "game/combat/IDamageReceiver.h"
 #include "game/combat/IDamageSource.h"
@@ -20,6 +19,7 @@
 #include "game/combat/IMissileStopper.h"
 #include "game/combat/IPushable.h"
 #include "game/core/PoolableObject.h"
+#include "game/services/VibrationsManager.h"
 
 namespace eng {
 class Collider;
@@ -29,6 +29,8 @@ class NavMeshAgent;
 namespace game {
 
 class ActorStats;
+class ActorVisualControllerBase;
+class WeaponController;
 
 class Actor : public PoolableObject,
               public IDamageReceiver,
@@ -41,6 +43,9 @@ public:
     const std::string& Name() const { return _name; }
     game::ActorStats* ActorStats() const { return _actorStats.Get(); }
     eng::NavMeshAgent* NavMeshAgent() const { return _navMeshAgent.Get(); }
+    ActorVisualControllerBase* VisualController() const { return _visualController.Get(); }
+    /// The weapon controller on the actor, or nullptr for an unarmed one.
+    game::WeaponController* GetWeaponController() const { return _actorWeaponController.Get(); }
     Fractions Fraction() const { return _fraction; }
     void SetFraction(Fractions fraction) { _fraction = fraction; }
     const eng::ReadOnlyObservableValue<int>& HealthPoints() const { return _healthPoints; }
@@ -72,6 +77,8 @@ public:
     void SetMovingState(MovingStates movingState);
     void MyMissileHit(const eng::Vector3& pos, int damage);
     void SetPaintPercent(float percent) { _paintPercent.SetValue(percent); }
+    /// Makes the visual controller rent a fresh visual.
+    void SetNewVisualFromConfig();
 
     // ---- IDamageReceiver / IDamageSource ------------------------------------------------------
     const eng::EventStream<eng::Vector2Int>& OnHealthPointsChangeAsObservable() const override {
@@ -93,7 +100,7 @@ public:
     int64_t GetInstanceID() const override { return InstanceId(); }
 
     // ---- IPushable, IMissileStopper, ILevelObjectBreaker --------------------------------------
-    /// Kept for the visual controller, which throws the ragdoll; no visual is attached yet.
+    /// Forwarded unchanged to the visual controller, which throws the ragdoll.
     void Push(const eng::Vector3& pushPos, const eng::Vector3& pushDir, float forceAmount) override;
     bool CanStopMissile() const override { return !IsDead(); }
     int LevelObjectDamageAmount() const override { return _levelObjectDamageAmount; }
@@ -127,13 +134,15 @@ private:
     int _levelObjectDamageAmount = 1;
     float _aimYOffset = 1;  ///< Metres above the origin that shooters aim at.
     eng::Ref<eng::Collider> _mainCollider;
-    int _onHitHapticType = HapticFeedback::kNone;
+    int _onHitHapticType = VibrationsManager::kNone;
     int _onDeathHapticType = 4;  ///< Light impact.
     int _targetPriority = 1;     ///< Smaller is preferred by target selection.
     float _mass = 85;            ///< Kilograms; data for the visuals.
     bool _canTakeMeleeDamage = true;
     eng::Ref<eng::NavMeshAgent> _navMeshAgent;
     eng::Ref<game::ActorStats> _actorStats;
+    eng::Ref<ActorVisualControllerBase> _visualController;
+    eng::Ref<game::WeaponController> _actorWeaponController;
 
     // Run time
     eng::ObservableValue<int> _healthPoints{1};

@@ -8,6 +8,22 @@
 #include "game/actors/Player.h"
 #include "game/actors/PlayerFollow.h"
 #include "game/actors/Stats.h"
+#include "game/actors/bridges/ActorAnimationEventReceiver.h"
+#include "game/actors/bridges/ActorAttackingStatesToAnimator.h"
+#include "game/actors/bridges/ActorDeathToAnimator.h"
+#include "game/actors/bridges/ActorMovingDirectionToAnimator.h"
+#include "game/actors/bridges/ActorMovingStatesToAnimator.h"
+#include "game/actors/bridges/ActorWeaponClassToAnimator.h"
+#include "game/actors/bridges/AnimatorSettings.h"
+#include "game/actors/healthbar/HealthBar.h"
+#include "game/actors/healthbar/HealthBarController.h"
+#include "game/actors/ragdoll/ActorRagdoll.h"
+#include "game/actors/ragdoll/DeathPositionMarker.h"
+#include "game/actors/visual/ActorVisualBase.h"
+#include "game/actors/visual/EnemyVisual.h"
+#include "game/actors/visual/EnemyVisualController.h"
+#include "game/actors/visual/PlayerVisual.h"
+#include "game/actors/visual/PlayerVisualController.h"
 
 namespace game {
 
@@ -20,6 +36,30 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<PlayerFollow>("PlayerFollow");
     TypeRegistry::Component<EquipObject>("EquipObject");
     TypeRegistry::Component<DamageReceiverPriorityChanger>("DamageReceiverPriorityChanger");
+    TypeRegistry::Abstract<ActorVisualControllerBase>("ActorVisualControllerBase");
+    TypeRegistry::Component<PlayerVisualController>("PlayerVisualController");
+    TypeRegistry::Component<EnemyVisualController>("EnemyVisualController");
+    TypeRegistry::Component<ActorVisualBase>("ActorVisualBase");
+    TypeRegistry::Component<PlayerVisual>("PlayerVisual");
+    TypeRegistry::Component<EnemyVisual>("EnemyVisual");
+    TypeRegistry::Component<EnemyVisualHumanoid>("EnemyVisualHumanoid");
+    TypeRegistry::Component<ActorRagdoll>("ActorRagdoll");
+    TypeRegistry::Component<DeathPositionMarker>("DeathPositionMarker");
+    TypeRegistry::Component<HealthBar>("HealthBar");
+    TypeRegistry::Component<HealthBarController>("HealthBarController");
+    TypeRegistry::Config<HealthBarControllerConfig>("HealthBarControllerConfig");
+    TypeRegistry::Abstract<ParamsToAnimatorBase>("ParamsToAnimatorBase");
+    TypeRegistry::Component<ActorMovingStatesToAnimator>("ActorMovingStatesToAnimator");
+    TypeRegistry::Component<ActorMovingDirectionToAnimator>("ActorMovingDirectionToAnimator");
+    TypeRegistry::Component<ActorDeathToAnimator>("ActorDeathToAnimator");
+    TypeRegistry::Component<ActorAttackingStatesToAnimator>("ActorAttackingStatesToAnimator");
+    TypeRegistry::Component<ActorWeaponClassToAnimator>("ActorWeaponClassToAnimator");
+    TypeRegistry::Component<AnimatorSettings>("AnimatorSettings");
+    TypeRegistry::Component<ActorAnimationEventReceiver>("ActorAnimationEventReceiver");
+    TypeRegistry::Method<ActorAnimationEventReceiver>("OnFireEvent",
+                                                      &ActorAnimationEventReceiver::OnFireEvent);
+    TypeRegistry::Method<ActorAnimationEventReceiver>("OnMeleeEvent",
+                                                      &ActorAnimationEventReceiver::OnMeleeEvent);
 }
 
 }  // namespace game

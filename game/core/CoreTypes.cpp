@@ -8,6 +8,7 @@
 #include "game/core/GameManagerConfig.h"
 #include "game/core/GameModel.h"
 #include "game/core/InitialLoader.h"
+#include "game/core/LayerCollisionTable.h"
 #include "game/core/Pool.h"
 
 namespace game {
@@ -17,6 +18,8 @@ void RegisterCoreTypes() {
     TypeRegistry::Component<GameModel>("GameModel");
     TypeRegistry::Component<GameManager>("GameManager");
     TypeRegistry::Component<Pool>("Pool");
+    TypeRegistry::Component<LayerCollisionTable>("LayerCollisionTable");
+    TypeRegistry::Config<LayerCollisionConfig>("LayerCollisionConfig");
     TypeRegistry::Component<DestroyByTimer>("DestroyByTimer");
     TypeRegistry::Component<InitialLoader>("InitialLoader");
     TypeRegistry::Component<GustStart>("GustStart");

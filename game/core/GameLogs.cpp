@@ -1,5 +1,6 @@
 #include "game/core/GameLogs.h"
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -11,7 +12,7 @@ namespace game {
 void GameLogs::OnCreate() {
     GameManager* manager = GameManager::Instance();
     if (!manager) {
-        eng::Log::Error("GameLogs: no GameManager in the scene");
+        eng::Fail("GameLogs", "no GameManager in the scene", "no state changes are logged");
         return;
     }
     const GameLogsConfig& config = manager->LogsConfig();

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Trace.h"
-#include "engine/math/Mathf.h"
 #include "engine/rx/Scheduler.h"
 #include "game/core/BeaconGameConfig.h"
 #include "game/core/GameModel.h"
@@ -115,7 +114,7 @@ void GameManager::OnStart() {
 
 void GameManager::OnDestroy() {
     _delayedTransition.Dispose();
-    _speedUpRoutine.Dispose();
+    _timeScale.Stop();
     _chunkSubscriptions.Clear();
     _managerSubscriptions.Clear();
     Singleton<GameManager>::OnDestroy();
@@ -134,12 +133,7 @@ void GameManager::StartDelayedTransition(double seconds, std::function<void()> a
 
 void GameManager::OnGameStateChanged(GameStates state) {
     CancelDelayedTransition();
-    _speedUpRoutine.Dispose();
-    if (state != GameStates::Game) {
-        // A finger still down when play ends must not keep the game fast later.
-        _speedUp = false;
-        _prevTouch = false;
-    }
+    _timeScale.OnStateChanged(state == GameStates::Game);
     const auto& result = _levelFinishResult.Value();
     const bool isWin = result.has_value() && result->ResultType == LevelResultTypes::Win;
 
@@ -178,8 +172,7 @@ void GameManager::OnGameStateChanged(GameStates state) {
             SetGameState(GameStates::StageComplete);
             break;
         case GameStates::StageComplete:
-            Model().SetIntParam(GameParams::ChunksCompletedAll,
-                                Model().GetIntParam(GameParams::ChunksCompletedAll).Value() + 1);
+            IncrementCounter(GameParams::ChunksCompletedAll);
             if (Config().StageCompleteDuration > 0) {
                 StartDelayedTransition(Config().StageCompleteDuration,
                                        [this] { SetGameState(GameStates::LevelEnd); });
@@ -231,7 +224,7 @@ void GameManager::Fade(bool cover, float duration, std::function<void()> onCompl
     FadeScreen* fade = ui ? ui->GetFadeScreen() : nullptr;
     if (!fade) {
         // The session moves on only when a fade completes; without a fade screen it completes at once.
-        eng::Log::Error("GameManager: no FadeScreen in the scene; the fade completes at once");
+        eng::Fail("GameManager", "no FadeScreen in the scene", "the fade completes at once");
         if (onComplete) onComplete();
         return;
     }
@@ -328,16 +321,11 @@ void GameManager::OnPlayerDeath(const eng::Vector3& deathPos) {
 
 void GameManager::RegisterTimeScaleAffector(eng::Transform* affector) {
     const GameStates state = _gameState.Value();
-    if (!affector || (state != GameStates::StageStart && state != GameStates::Game)) return;
-    for (const auto& existing : _timeScaleAffectors) {
-        if (existing.Get() == affector) return;
-    }
-    _timeScaleAffectors.emplace_back(affector);
+    if (state == GameStates::StageStart || state == GameStates::Game) _timeScale.AddAffector(affector);
 }
 
 void GameManager::UnRegisterTimeScaleAffector(eng::Transform* affector) {
-    std::erase_if(_timeScaleAffectors,
-                  [&](const eng::Ref<eng::Transform>& t) { return t.Get() == affector; });
+    _timeScale.RemoveAffector(affector);
 }
 
 int GameManager::TimeScaleAffectorCount() const {
@@ -350,27 +338,7 @@ void GameManager::SlowMoEnableAlert(Actor* actor) {
 }
 
 void GameManager::OnTouchesChanged(bool hasTouches) {
-    _hasTouches = hasTouches;
-    if (_gameState.Value() != GameStates::Game) return;
-    if (hasTouches) {
-        if (!_prevTouch) {
-            _speedUp = true;
-            _speedUpRoutine = eng::Scheduler::Current().EveryUpdate([this] { SpeedUpStep(); });
-        }
-    } else {
-        _speedUp = false;
-    }
-    _prevTouch = hasTouches;
-}
-
-void GameManager::SpeedUpStep() {
-    const GameManagerConfig& config = Config();
-    const float accel = _hasTouches ? config.GameTimeScaleUpAccel : config.GameTimeScaleDownAccel;
-    _gameSpeedFactor.SetValue(
-        eng::Mathf::Clamp01(_gameSpeedFactor.Value() + accel * eng::Time::UnscaledDeltaTime()));
-    const eng::Curve& curve = _hasTouches ? config.GameTimeScaleUpCurve : config.GameTimeScaleDownCurve;
-    const float blend = curve.Evaluate(_gameSpeedFactor.Value());
-    SetTimeScale(eng::Mathf::Lerp(eng::Time::TimeScale(), config.GameTimeScaleMax, blend));
+    _timeScale.OnTouchesChanged(hasTouches, _gameState.Value() == GameStates::Game);
 }
 
 void GameManager::LateUpdate() {
@@ -384,80 +352,72 @@ void GameManager::LateUpdate() {
     }
     const bool affected = state == GameStates::Game || state == GameStates::LevelEnd ||
                           state == GameStates::LevelResult || state == GameStates::StageEnd;
-    if (affected && !_speedUp) SetTimeScale(CalculateTimeScaleAffectos());
+    if (affected && !_timeScale.SpeedingUp()) SetTimeScale(CalculateTimeScaleAffectos());
 }
 
 float GameManager::CalculateTimeScaleAffectos() {
-    const GameManagerConfig& config = Config();
-    float minimum = 1;
-    const eng::Vector3 focus = GetGameFocusPosition();
-    for (const auto& affector : _timeScaleAffectors) {
-        const eng::Transform* t = affector.Get();
-        if (!t) continue;
-        const float d = eng::Vector3::Distance(focus, t->Position());
-        const float k = config.GameTimeScaleMaxAffectorDistance > 0
-                            ? eng::Mathf::Clamp01(d / config.GameTimeScaleMaxAffectorDistance)
-                            : 1.f;
-        const float v = eng::Mathf::Lerp(config.GameTimeScaleMin, config.GameTimeScaleMax,
-                                         config.GameTimeAutoScaleCurve.Evaluate(k));
-        minimum = std::min(minimum, v);
-    }
-    const float current = eng::Time::TimeScale();
-    if (minimum > current) {
-        return eng::Mathf::SmoothDamp(current, config.GameTimeScaleDefault, _timeScaleRestoreVelocity,
-                                      config.GameTimeScaleRestoringTime, eng::Time::DeltaTime());
-    }
-    return minimum;
+    return _timeScale.FromAffectors(GetGameFocusPosition());
 }
 
 void GameManager::SetTimeScale(float timeScale) {
-    _gameTimeScale.SetValue(timeScale);
-    eng::Time::SetTimeScale(timeScale);
-    eng::Time::SetFixedDeltaTime(
-        std::clamp(GameModel::DefaultFixedTimeStamp * timeScale, 0.005f, GameModel::DefaultFixedTimeStamp));
+    _timeScale.Set(timeScale);
+}
+
+int GameManager::Counter(GameParams counter) {
+    return Model().GetIntParam(counter).Value();
+}
+
+void GameManager::AddToCounter(GameParams counter, int amount) {
+    Model().SetIntParam(counter, std::max(0, Counter(counter) + amount));
+}
+
+void GameManager::IncrementCounter(GameParams counter) {
+    Model().SetIntParam(counter, Counter(counter) + 1);
+}
+
+void GameManager::SpendFromCounter(GameParams from, int amount) {
+    const int held = Counter(from);
+    if (held >= amount) Model().SetIntParam(from, held - amount);
+}
+
+void GameManager::MoveBetweenCounters(GameParams from, GameParams to, int amount) {
+    const int held = Counter(from);
+    if (held < amount) return;
+    AddToCounter(to, amount);
+    Model().SetIntParam(from, held - amount);
 }
 
 void GameManager::AddSoft(int softCount) {
-    Model().SetIntParam(GameParams::SoftCount,
-                        std::max(0, Model().GetIntParam(GameParams::SoftCount).Value() + softCount));
+    AddToCounter(GameParams::SoftCount, softCount);
 }
 
 void GameManager::AddSessionSoft(int softCount) {
-    Model().SetIntParam(GameParams::SoftSessionCount,
-                        std::max(0, Model().GetIntParam(GameParams::SoftSessionCount).Value() + softCount));
+    AddToCounter(GameParams::SoftSessionCount, softCount);
 }
 
 void GameManager::CollectSessionSoft(int collectCount) {
-    const int session = Model().GetIntParam(GameParams::SoftSessionCount).Value();
-    if (session < collectCount) return;
-    AddSoft(collectCount);
-    Model().SetIntParam(GameParams::SoftSessionCount, session - collectCount);
+    MoveBetweenCounters(GameParams::SoftSessionCount, GameParams::SoftCount, collectCount);
 }
 
 void GameManager::CollectAllSessionSoft() {
-    const int session = Model().GetIntParam(GameParams::SoftSessionCount).Value();
-    if (session <= 0) return;
-    AddSoft(session);
-    Model().SetIntParam(GameParams::SoftSessionCount, 0);
+    const int session = Counter(GameParams::SoftSessionCount);
+    if (session > 0) MoveBetweenCounters(GameParams::SoftSessionCount, GameParams::SoftCount, session);
 }
 
 void GameManager::AddKeys(int keysCount) {
-    Model().SetIntParam(GameParams::KeysCount,
-                        std::max(0, Model().GetIntParam(GameParams::KeysCount).Value() + keysCount));
+    AddToCounter(GameParams::KeysCount, keysCount);
 }
 
 void GameManager::SpendKeys(int keysCount) {
-    const int keys = Model().GetIntParam(GameParams::KeysCount).Value();
-    if (keys >= keysCount) Model().SetIntParam(GameParams::KeysCount, keys - keysCount);
+    SpendFromCounter(GameParams::KeysCount, keysCount);
 }
 
 void GameManager::AddLevelCompleted() {
-    Model().SetIntParam(GameParams::LevelsCompletedAll,
-                        Model().GetIntParam(GameParams::LevelsCompletedAll).Value() + 1);
+    IncrementCounter(GameParams::LevelsCompletedAll);
 }
 
 void GameManager::SwitchToNextProgress() {
-    Model().SetIntParam(GameParams::GameProgress, Model().GetIntParam(GameParams::GameProgress).Value() + 1);
+    IncrementCounter(GameParams::GameProgress);
 }
 
 void GameManager::UpdateStopDepth(int environment) {

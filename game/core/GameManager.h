@@ -1,6 +1,7 @@
 // The one controller of a game run: the run state machine, the pending timed
-// transitions, the game time scale, the current player and chunk, and the
-// small currency and counter operations that other parts call. Other parts
+// transitions, the game time scale (its rules live in TimeScaleRules), the
+// current player and chunk, and the small currency and counter operations
+// that other parts call. Other parts
 // change the state only through the operations below; they observe GameState
 // or the state-change stream. The manager subscribes to its own stream first,
 // so its entry actions run before anyone else hears of a change.
@@ -18,8 +19,10 @@
 #include "engine/rx/ObservableValue.h"
 #include "engine/rx/SubscriptionGroup.h"
 #include "game/core/GameManagerConfig.h"
+#include "game/core/GameParams.h"
 #include "game/core/GameStates.h"
 #include "game/core/Singleton.h"
+#include "game/core/TimeScaleRules.h"
 #include "game/ui/LevelFinishResult.h"
 
 namespace game {
@@ -59,8 +62,8 @@ public:
     const eng::ReadOnlyObservableValue<std::optional<eng::Vector3>>& DeathPos() const { return _deathPos; }
     const eng::ReadOnlyObservableValue<int>& PlayTime() const { return _playTime; }
     const eng::ReadOnlyObservableValue<bool>& LevelCleared() const { return _levelCleared; }
-    const eng::ReadOnlyObservableValue<float>& GameSpeedFactor() const { return _gameSpeedFactor; }
-    const eng::ReadOnlyObservableValue<float>& GameTimeScale() const { return _gameTimeScale; }
+    const eng::ReadOnlyObservableValue<float>& GameSpeedFactor() const { return _timeScale.SpeedFactor(); }
+    const eng::ReadOnlyObservableValue<float>& GameTimeScale() const { return _timeScale.Scale(); }
     const eng::EventStream<LevelData>& OnLevelStartedAsObservable() const { return _levelStarted; }
     const eng::EventStream<LevelData>& OnLevelFailedAsObservable() const { return _levelFailed; }
     const eng::EventStream<LevelData>& OnLevelCompletedAsObservable() const { return _levelCompleted; }
@@ -150,8 +153,17 @@ private:
     void ShowInterstitialOr(std::function<void()> continuation);
     bool InterstitialAvailable() const;
     eng::Routine TimeScaleCorr(float realtimeDuration, eng::Curve curve);
-    void SpeedUpStep();
     void UpdateStopDepth(int environment);
+    /// The counter's value in the model.
+    int Counter(GameParams counter);
+    /// Adds amount (negative: takes away), never below 0.
+    void AddToCounter(GameParams counter, int amount);
+    /// Adds 1, with no floor.
+    void IncrementCounter(GameParams counter);
+    /// Takes amount from `from` when it holds that much; otherwise nothing changes.
+    void SpendFromCounter(GameParams from, int amount);
+    /// Moves amount from `from` to `to` (floored at 0) when `from` holds that much; `to` changes first.
+    void MoveBetweenCounters(GameParams from, GameParams to, int amount);
     /// The scene's persistent model; without one, a model of the manager's own in the same
     /// scene, so the counters have somewhere to live and nothing outlives the scene.
     GameModel& Model();
@@ -176,20 +188,13 @@ private:
     eng::EventStream<Actor*> _slowMoAlert;
     eng::ObservableValue<int> _playTime{0};
     float _playTimeAccumulator = 0;
-    bool _speedUp = false;
     eng::Subscription _delayedTransition;
-    eng::Subscription _speedUpRoutine;
     eng::ObservableValue<bool> _levelCleared{false};
-    eng::ObservableValue<float> _gameSpeedFactor{0};
-    eng::ObservableValue<float> _gameTimeScale{1};
-    std::vector<eng::Ref<eng::Transform>> _timeScaleAffectors;
+    TimeScaleRules _timeScale{[this]() -> const GameManagerConfig& { return Config(); }};
     eng::Vector3 _prevChunkPos = eng::Vector3::Zero();
-    bool _prevTouch = false;
-    bool _hasTouches = false;
     eng::Vector3 _gameFocusPosition = eng::Vector3::Zero();
     eng::Ref<eng::GameObject> _startPointMarker;
     eng::Ref<GameLocalNavMeshBuilder> _navMeshBuilder;
-    float _timeScaleRestoreVelocity = 0;
     bool _transitionPending = false;
     GameStates _lastTracedState = GameStates::None;
 

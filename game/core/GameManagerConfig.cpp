@@ -1,5 +1,6 @@
 #include "game/core/GameManagerConfig.h"
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "game/core/BeaconGameConfig.h"
@@ -43,9 +44,9 @@ const eng::TextAsset* GameManagerConfig::GetChunkAssetByProgress(int curProgress
     const int levels = set ? static_cast<int>(set->Levels.size()) : 0;
     if (curProgress < tutorials) return set->TutorialLevels[curProgress].Get();
     if (levels == 0) {
-        eng::Log::Error("GetChunkConfigByProgress: the level set has no levels for progress " +
-                        std::to_string(curProgress));
-        return nullptr;
+        return eng::Recover<const eng::TextAsset*>(
+            "GameManagerConfig", "the level set has no levels for progress " + std::to_string(curProgress),
+            "no chunk document", nullptr);
     }
     int a = curProgress - tutorials;
     if (a >= levels) {
@@ -72,8 +73,10 @@ int GameManagerConfig::GetTotalUniqLevelsCount() const {
 
 void GameManagerConfig::SetSettingPresetId(int targetSettingsId) {
     if (targetSettingsId < 0 || targetSettingsId >= GetSettingsCount()) {
-        eng::Log::Error("SetSettingPresetId: no setting preset " + std::to_string(targetSettingsId) +
-                        " (there are " + std::to_string(GetSettingsCount()) + ")");
+        eng::Fail("GameManagerConfig",
+                  "no setting preset " + std::to_string(targetSettingsId) + " (there are " +
+                      std::to_string(GetSettingsCount()) + ")",
+                  "the preset stays as it is");
         return;
     }
     CurrentSettingPresetId.SetValue(targetSettingsId);

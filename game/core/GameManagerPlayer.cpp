@@ -1,8 +1,8 @@
 // The player side of the session: renting the soldier, placing him, handing
 // him control and following his death.
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "game/actors/Player.h"
@@ -25,18 +25,18 @@ void GameManager::CreatePlayer() {
     if (_player.Value()) return;
     eng::GameObject* playerTemplate = Config().PlayerTemplate.Get();
     if (!playerTemplate) {
-        eng::Log::Error("GameManager: the config has no PlayerTemplate; no player is created");
+        eng::Fail("GameManager", "the config has no PlayerTemplate", "no player is created");
         return;
     }
     Pool* pool = Pool::Instance();
     if (!pool) {
-        eng::Log::Error("GameManager: no Pool in the scene; no player is created");
+        eng::Fail("GameManager", "no Pool in the scene", "no player is created");
         return;
     }
     Player* player = pool->CreateObject<Player>(playerTemplate, &Transform());
     if (!player) {
-        eng::Log::Error("GameManager: PlayerTemplate '" + playerTemplate->Name() +
-                        "' has no Player component");
+        eng::Fail("GameManager", "PlayerTemplate '" + playerTemplate->Name() + "' has no Player component",
+                  "no player is created");
         return;
     }
     player->InitializationFinished();

@@ -1,14 +1,14 @@
 #include "game/core/PoolableObject.h"
 
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 namespace game {
 
 void PoolableObject::ReturnToPool() {
     if (_idleInPool) {
         // Queuing it twice would later rent the same object to two owners at once.
-        eng::Log::Warning("ReturnToPool: '" + GameObject().Name() + "' is already in its pool; ignored");
+        eng::Warn("ReturnToPool", "'" + GameObject().Name() + "' is already in its pool", "ignored");
         return;
     }
     OnReturnToPool();

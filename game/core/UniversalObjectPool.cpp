@@ -1,6 +1,7 @@
 #include "game/core/UniversalObjectPool.h"
 
 #include "engine/assets/Instantiate.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -11,7 +12,12 @@ UniversalObjectPool::UniversalObjectPool(PoolableObject& prototype, eng::Transfo
 
 PoolableObject* UniversalObjectPool::CreateInstance() {
     PoolableObject* prototype = _prototype.Get();
-    if (!prototype) return nullptr;
+    if (!prototype) {
+        const eng::Transform* container = _container.Get();
+        return eng::Recover<PoolableObject*>(
+            "Pool '" + (container ? container->GameObject().Name() : std::string()) + "'",
+            "its template has been destroyed", "no new instance is made", nullptr);
+    }
     eng::Transform* container = _container.Get();
     PoolableObject* instance = eng::Instantiate(*prototype, container);
     if (!instance) return nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -159,7 +160,8 @@ bool AutoplayBot::DrawPathToFinish() {
     if (!eng::NavMesh::CalculatePath(player->Transform().Position(), finish->Transform().Position(),
                                      eng::NavMesh::AllAreas, path) ||
         path.status != eng::NavMeshPathStatus::Complete) {
-        eng::Log::Warning("AutoplayBot: no path on the navigation mesh from the soldier to the finish");
+        eng::Warn("AutoplayBot", "no path on the navigation mesh from the soldier to the finish",
+                  "no stroke this time");
         return false;
     }
     const std::vector<eng::Vector2> stroke = StrokeThrough(path.corners);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -15,9 +15,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventTrigger.h"
-#include "game/actors/HapticFeedback.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
+#include "game/services/VibrationsManager.h"
 #include "game/world/Chunk.h"
 #include "game/world/FinishPoint.h"
 
@@ -121,7 +121,7 @@ void SplineDrawInput::TryToAddWorldPoint(const eng::Vector3& worldPoint) {
             if (!player) return;
             if (eng::Vector3::Distance(player->Transform().Position(), p) <= _firstPointDistFromPlayer) {
                 AddChainPoint(p);
-                HapticFeedback::Trigger(_drawStartHaptic);
+                VibrationsManager::TriggerOnScene(_drawStartHaptic);
             }
             return;
         }
@@ -194,7 +194,7 @@ void SplineDrawInput::AddChainPoint(const eng::Vector3& point) {
     const auto elapsedMs = static_cast<int64_t>(std::floor((now - _prevDrawHapticTime) * 1000.0));
     if (elapsedMs >= _minDrawHapticDelayMilliseconds) {
         _prevDrawHapticTime = now;
-        HapticFeedback::Trigger(_drawHaptic);
+        VibrationsManager::TriggerOnScene(_drawHaptic);
     }
 }
 
@@ -213,7 +213,7 @@ void SplineDrawInput::Apply() {
             ConvertAndAddWrongPoints();
             if (GameManager* manager = Manager()) manager->OnDrawComplete();
         }
-        HapticFeedback::Trigger(_drawCompleteHaptic);
+        VibrationsManager::TriggerOnScene(_drawCompleteHaptic);
     } else {
         for (const eng::Vector3& point : _inputPoints)
             _points.Add(point);
@@ -250,8 +250,9 @@ void SplineDrawInput::OnPlayerDeath() {
 
 void SplineDrawInput::OnCreate() {
     if (!(_pointsMinDist > 0)) {
-        eng::Log::Error("SplineDrawInput: _pointsMinDist must be greater than 0 (got " +
-                        std::to_string(_pointsMinDist) + "); using 1");
+        eng::Fail("SplineDrawInput",
+                  "_pointsMinDist must be greater than 0 (got " + std::to_string(_pointsMinDist) + ")",
+                  "using 1");
         _pointsMinDist = 1;
     }
     _minDrawHapticDelayMilliseconds = std::llround(_drawHapticMinDelay * 1000.0);

@@ -19,6 +19,7 @@
 #include "engine/rx/ObservableList.h"
 #include "engine/rx/ObservableValue.h"
 #include "engine/rx/SubscriptionGroup.h"
+#include "game/core/GameLayers.h"
 
 namespace eng {
 class Camera;
@@ -85,7 +86,7 @@ private:
     float _firstPointDistFromPlayer = 2;  ///< The first point lies at most this far from the player.
     float _lastPointDistFromFinish = 2;   ///< A point this close to the finish reaches it.
     float _maxRaycastDist = 1000;         ///< Length of the pointer ray, metres.
-    eng::LayerMask _raycastLayerMask = eng::LayerMask::FromLayer(eng::PhysicsLayers::Ground);
+    eng::LayerMask _raycastLayerMask = eng::LayerMask::FromLayer(GameLayers::Ground);
     int _drawStartHaptic = 4;           ///< HapticPattern; light impact.
     int _drawHaptic = 4;                ///< HapticPattern; light impact.
     float _drawHapticMinDelay = 0.15f;  ///< Seconds of real time between two draw haptics.

@@ -1,5 +1,7 @@
 #include "game/services/PlaySoundOnGameState.h"
 
+#include <algorithm>
+
 #include "engine/core/Fields.h"
 #include "game/core/GameManager.h"
 
@@ -9,6 +11,7 @@ void PlaySoundOnGameState::Reflect(eng::Fields& f) {
     PlaySoundBase::Reflect(f);
     f("_gameState", _gameState);
     f("_stopOnStateExit", _stopOnStateExit);
+    f("_keepInStates", _keepInStates);
 }
 
 void PlaySoundOnGameState::OnEnable() {
@@ -24,7 +27,8 @@ void PlaySoundOnGameState::OnEnable() {
 void PlaySoundOnGameState::OnGameStateChanged(GameStates state) {
     if (state == _gameState)
         Play();
-    else if (_stopOnStateExit)
+    else if (_stopOnStateExit &&
+             std::find(_keepInStates.begin(), _keepInStates.end(), state) == _keepInStates.end())
         Stop();
 }
 

@@ -1,7 +1,10 @@
 // Plays its clip when the session enters one game state, and optionally stops that music when the
-// session leaves it. It listens only while enabled, so a pooled or toggled object listens again
-// each time it comes back.
+// session leaves it, unless the session moves on to one of the states the music carries on
+// through (a level's music from its start to its end). It listens only while enabled, so a pooled
+// or toggled object listens again each time it comes back.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/rx/SubscriptionGroup.h"
@@ -24,6 +27,7 @@ private:
 
     GameStates _gameState = GameStates::None;
     bool _stopOnStateExit = false;
+    std::vector<GameStates> _keepInStates;  ///< States that are not an exit: the clip plays on.
     eng::SubscriptionGroup _subscriptions;
     eng::Ref<GameManager> _gameManager;
 };

@@ -9,6 +9,7 @@
 #include "game/services/PlaySoundOnGameState.h"
 #include "game/services/SoundConfig.h"
 #include "game/services/SoundManager.h"
+#include "game/services/VibrationsManager.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterServicesTypes() {
     TypeRegistry::Component<MonetizationManager>("MonetizationManager");
     TypeRegistry::Config<SoundConfig>("SoundConfig");
     TypeRegistry::Component<SoundManager>("SoundManager");
+    TypeRegistry::Component<VibrationsManager>("VibrationsManager");
     TypeRegistry::Abstract<PlaySoundBase>("PlaySoundBase");
     TypeRegistry::Component<PlaySound>("PlaySound");
     TypeRegistry::Component<PlaySoundOnClick>("PlaySoundOnClick");

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "game/core/GameModel.h"
 
@@ -15,6 +16,7 @@ void SoundManager::OnCreate() {
 
 void SoundManager::OnStart() {
     FollowSoundSwitch();
+    if (!Config) eng::Warn("SoundManager", "no sound configuration (Config)", "no sound or music plays");
 }
 
 void SoundManager::OnDestroy() {

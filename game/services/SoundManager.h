@@ -59,6 +59,7 @@ private:
     bool _isSoundDisabled = false;
     bool _followsSwitch = false;
     eng::SubscriptionGroup _subscriptions;
+    /// Clips of the config's AssetRefs; assets live as long as the asset database, so these stay valid.
     std::map<std::string, eng::AudioClip*> _clipCache;
 };
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -120,9 +120,9 @@ eng::GameObject* DebugMenu::AddEntry(const eng::Ref<eng::GameObject>& widgetTemp
                                      const std::string& label) {
     eng::GameObject* prototype = widgetTemplate.Get();
     if (!prototype) {
-        eng::Log::Error("DebugMenu '" + GameObject().Name() + "': no widget template for the entry '" +
-                        label + "'");
-        return nullptr;
+        return eng::Recover<eng::GameObject*>("DebugMenu '" + GameObject().Name() + "'",
+                                              "no widget template for the entry '" + label + "'",
+                                              "the entry is left out", nullptr);
     }
     eng::GameObject* entry = eng::InstantiateInactive(*prototype, prototype->Transform().Parent());
     if (!entry) return nullptr;

@@ -1,6 +1,6 @@
 #include "game/ui/FadeScreen.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Failure.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -33,8 +33,8 @@ void FadeScreen::FadeTo(float alpha, eng::Ease ease, std::function<void()> onCom
     eng::CanvasGroup* group = _fadeCanvasGroup.Get();
     if (!group) {
         // The session moves on only when a fade completes; never leave it waiting.
-        eng::Log::Error("FadeScreen '" + GameObject().Name() +
-                        "': no fade canvas group; the fade completes at once");
+        eng::Fail("FadeScreen '" + GameObject().Name() + "'", "no fade canvas group",
+                  "the fade completes at once");
         if (onComplete) onComplete();
         return;
     }

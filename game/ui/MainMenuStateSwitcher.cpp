@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Failure.h"
 #include "game/ui/MainMenuManager.h"
 
 namespace game {
@@ -18,8 +18,8 @@ void MainMenuStateSwitcher::SwitchToState(MainMenuStates state) {
 
 void MainMenuStateSwitcher::SwitchToStateNumber(int state) {
     if (state < static_cast<int>(MainMenuStates::None) || state > static_cast<int>(MainMenuStates::Squad)) {
-        eng::Log::Error("MainMenuStateSwitcher '" + GameObject().Name() + "': no menu state " +
-                        std::to_string(state));
+        eng::Fail("MainMenuStateSwitcher '" + GameObject().Name() + "'",
+                  "no menu state " + std::to_string(state), "the menu stays as it is");
         return;
     }
     SwitchToState(static_cast<MainMenuStates>(state));

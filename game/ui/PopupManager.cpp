@@ -4,6 +4,7 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -26,7 +27,7 @@ std::optional<PopupType> PopupManager::TypeOfTemplate(eng::GameObject& popupTemp
 
 void PopupManager::OnStart() {
     if (!_config)
-        eng::Log::Error("PopupManager '" + GameObject().Name() + "': no _config; no popup can be shown");
+        eng::Fail("PopupManager '" + GameObject().Name() + "'", "no _config", "no popup can be shown");
     // After every object exists: the menu manager is in the scene by now.
     if (eng::Engine* engine = eng::Engine::Current())
         _mainMenuManager.Reset(engine->ActiveScene().FindObjectOfType<MainMenuManager>(true));

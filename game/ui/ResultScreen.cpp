@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/SoundManager.h"
 
 namespace game {
 
@@ -15,6 +16,8 @@ void ResultScreen::Reflect(eng::Fields& f) {
     f("_continueButton", _continueButton);
     f("_restartButton", _restartButton);
     f("_reviveButton", _reviveButton);
+    f("_winSound", _winSound);
+    f("_loseSound", _loseSound);
 }
 
 void ResultScreen::OnCreate() {
@@ -47,6 +50,7 @@ void ResultScreen::OnShow() {
     _isWin = !manager || CountsAsWin(manager->LevelFinishResultValue().Value());
     if (eng::GameObject* win = _winRoot.Get()) win->SetActive(_isWin);
     if (eng::GameObject* lose = _loseRoot.Get()) lose->SetActive(!_isWin);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(_isWin ? _winSound : _loseSound);
     ScreenBase::OnShow();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "game/ui/LevelFinishResult.h"
@@ -41,6 +42,8 @@ private:
     eng::Ref<eng::Button> _continueButton;
     eng::Ref<eng::Button> _restartButton;
     eng::Ref<eng::Button> _reviveButton;  ///< Authored for a later revive offer; not wired.
+    std::string _winSound;                ///< Clip name of the jingle played as a won level's result shows.
+    std::string _loseSound;               ///< Clip name of the jingle played as a lost level's result shows.
     bool _isWin = true;
 };
 

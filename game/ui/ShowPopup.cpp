@@ -1,6 +1,6 @@
 #include "game/ui/ShowPopup.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Failure.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIManager.h"
 
@@ -15,8 +15,8 @@ void ShowPopup::Show() {
     if (!manager) return;
     const auto type = PopupManager::TypeOfTemplate(*_popupToShow);
     if (!type) {
-        eng::Log::Error("ShowPopup '" + GameObject().Name() + "': _popupToShow " + _popupToShow.Id() +
-                        " has no popup on its root");
+        eng::Fail("ShowPopup '" + GameObject().Name() + "'",
+                  "_popupToShow " + _popupToShow.Id() + " has no popup on its root", "nothing is shown");
         return;
     }
     manager->ShowPopup(*type);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/actors/healthbar/HealthBarController.h"
 #include "game/ui/PopupManager.h"
 
 namespace game {
@@ -28,6 +29,10 @@ FadeScreen* UIManager::GetFadeScreen() {
 
 PopupManager* UIManager::GetPopupManager() {
     return FindInScene(_popupManager);
+}
+
+HealthBarController* UIManager::GetHealthBarController() {
+    return FindInScene(_healthBarController);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@ class Camera;
 
 namespace game {
 
+class HealthBarController;
 class PopupManager;
 
 class UIManager : public Singleton<UIManager> {
@@ -21,6 +22,7 @@ public:
 
     FadeScreen* GetFadeScreen();
     PopupManager* GetPopupManager();
+    HealthBarController* GetHealthBarController();
     /// The UI camera, for screen-to-viewport conversions (nullptr when none is authored).
     eng::Camera* Camera() const { return _camera.Get(); }
 
@@ -28,6 +30,7 @@ private:
     eng::Ref<eng::Camera> _camera;
     eng::Ref<FadeScreen> _fadeScreen;
     eng::Ref<PopupManager> _popupManager;
+    eng::Ref<HealthBarController> _healthBarController;
 };
 
 }  // namespace game

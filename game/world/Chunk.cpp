@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/combat/IDamageReceiver.h"
@@ -57,12 +58,12 @@ void Chunk::Construct(const ChunkData* chunkData, eng::GameObject* environmentTe
         StageStartDuration = chunkData->StageStartDur;
     } else {
         // The session must go on with a broken level: the player gets the bare environment.
-        eng::Log::Error(GameObject().Name() +
-                        ": no chunk data (the level document is missing or broken); the chunk is empty");
+        eng::Fail(GameObject().Name(), "no chunk data (the level document is missing or broken)",
+                  "the chunk is empty");
     }
     if (!_pool) _pool.Reset(Pool::Instance());
     if (!_pool) {
-        eng::Log::Error(GameObject().Name() + ": no Pool in the scene; nothing is placed");
+        eng::Fail(GameObject().Name(), "no Pool in the scene", "nothing is placed");
         return;
     }
     if (chunkData) PlaceLevelObjects(*chunkData, catalogue);
@@ -77,7 +78,7 @@ void Chunk::Construct(const ChunkData* chunkData, eng::GameObject* environmentTe
 
 void Chunk::PlaceLevelObjects(const ChunkData& chunkData, LevelObjectsConfig* catalogue) {
     if (!catalogue && !chunkData.LevelObjects.empty()) {
-        eng::Log::Error(GameObject().Name() + ": no level objects catalogue; nothing is placed");
+        eng::Fail(GameObject().Name(), "no level objects catalogue", "nothing is placed");
         return;
     }
     const eng::Vector3 origin = Transform().Position();
@@ -103,8 +104,9 @@ void Chunk::PlaceEnvironment(eng::GameObject* environmentTemplate) {
     if (!environmentTemplate) return;
     auto* environment = _pool->CreateObject<LevelObjectBase>(environmentTemplate, &Transform());
     if (!environment) {
-        eng::Log::Error(GameObject().Name() + ": the environment '" + environmentTemplate->Name() +
-                        "' has no level object on its root; the chunk has no scenery");
+        eng::Fail(GameObject().Name(),
+                  "the environment '" + environmentTemplate->Name() + "' has no level object on its root",
+                  "the chunk has no scenery");
         return;
     }
     _environment.SetValue(environment);
@@ -119,9 +121,8 @@ void Chunk::BuildNavMesh() {
         builder = engine->ActiveScene().FindObjectOfType<GameLocalNavMeshBuilder>();
     }
     if (!builder) {
-        eng::Log::Warning(GameObject().Name() +
-                          ": no navigation mesh builder in the scene; the chunk has no "
-                          "navigation mesh");
+        eng::Warn(GameObject().Name(), "no navigation mesh builder in the scene",
+                  "the chunk has no navigation mesh");
         return;
     }
     builder->BuildNowFor(*this);

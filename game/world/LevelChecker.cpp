@@ -9,9 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Bounds.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "game/combat/IGoalObject.h"
 #include "game/core/Ext.h"
+#include "game/core/GameLayers.h"
 #include "game/core/GameManagerConfig.h"
 #include "game/world/CameraPointData.h"
 #include "game/world/ChunkDataReader.h"
@@ -59,8 +59,7 @@ struct Ground {
         name = environment->Name();
         const eng::Vector3 origin = environment->Transform().Position();
         for (const eng::Collider* collider : environment->GetComponentsInChildren<eng::Collider>(true)) {
-            if (collider->IsTrigger() || collider->GameObject().Layer() != eng::PhysicsLayers::Ground)
-                continue;
+            if (collider->IsTrigger() || collider->GameObject().Layer() != GameLayers::Ground) continue;
             eng::Bounds box = collider->WorldBounds();
             box.center = box.center - origin;
             boxes.push_back(box);

@@ -1,8 +1,14 @@
 #include "game/world/LevelObjectsConfig.h"
 
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 
 namespace game {
+namespace {
+
+constexpr const char* kOwner = "LevelObjects config";
+
+}  // namespace
 
 void LevelObjectsConfig::Reflect(eng::Fields& f) {
     f("_levelObjectsFolders", _levelObjectsFolders);
@@ -16,15 +22,17 @@ void LevelObjectsConfig::Init() {
     _built = true;
     for (size_t i = 0; i < _levelObjects.size(); ++i) {
         const LevelObjectConfigItem& item = _levelObjects[i];
-        const std::string label = "LevelObjects config item " + std::to_string(i);
+        const std::string label = "item " + std::to_string(i);
         if (item.Id.empty() || item.Name.empty()) {
-            eng::Log::Error(label + " has no " + (item.Id.empty() ? "Id" : "Name") + "; skipped");
+            eng::Fail(kOwner, label + " has no " + (item.Id.empty() ? "Id" : "Name"), "skipped");
             continue;
         }
         LevelObjectBase* levelObject = item.Prototype();
         if (!levelObject) {
-            eng::Log::Error(label + " '" + item.Id + "': template '" + item.Template.Id() +
-                            "' has no level object on its root; skipped");
+            eng::Fail(kOwner,
+                      label + " '" + item.Id + "': template '" + item.Template.Id() +
+                          "' has no level object on its root",
+                      "skipped");
             continue;
         }
         if (_levelObjectsGuidDb.count(item.Id)) {
@@ -41,13 +49,14 @@ void LevelObjectsConfig::Init() {
     for (size_t i = 0; i < _enemies.size(); ++i) {
         const EnemyConfigItem& item = _enemies[i];
         if (item.Name.empty() || !item.Template) {
-            eng::Log::Error("LevelObjects config enemy " + std::to_string(i) + " has no " +
-                            (item.Name.empty() ? "Name" : "template") + "; skipped");
+            eng::Fail(kOwner,
+                      "enemy " + std::to_string(i) + " has no " + (item.Name.empty() ? "Name" : "template"),
+                      "skipped");
             continue;
         }
         if (_enemiesNameDb.count(item.Name)) {
-            eng::Log::Error("LevelObjects config contains duplicate enemy name '" + item.Name + "' (enemy " +
-                            std::to_string(i) + ")!");
+            eng::Fail(kOwner, "duplicate enemy name '" + item.Name + "' (enemy " + std::to_string(i) + ")",
+                      "the first one is kept");
         } else {
             _enemiesNameDb.emplace(item.Name, item.Template.Get());
         }

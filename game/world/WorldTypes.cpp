@@ -10,7 +10,9 @@
 #include "game/world/LevelObjectBase.h"
 #include "game/world/LevelObjectsConfig.h"
 #include "game/world/Obstacle.h"
+#include "game/world/PlayerPaintPercentCounter.h"
 #include "game/world/SimpleLevelObject.h"
+#include "game/world/VertexPainter.h"
 
 namespace game {
 
@@ -24,6 +26,8 @@ void RegisterWorldTypes() {
     TypeRegistry::Component<CameraPoint>("CameraPoint");
     TypeRegistry::Component<Chunk>("Chunk");
     TypeRegistry::Component<GameLocalNavMeshBuilder>("GameLocalNavMeshBuilder");
+    TypeRegistry::Component<VertexPainter>("VertexPainter");
+    TypeRegistry::Component<PlayerPaintPercentCounter>("PlayerPaintPercentCounter");
     TypeRegistry::Component<Obstacle>("Obstacle");
     TypeRegistry::Config<LevelObjectsConfig>("LevelObjectsConfig");
 }

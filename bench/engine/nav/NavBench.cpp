@@ -16,6 +16,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "tests/engine/physics/TestLayers.h"
 
 namespace eng {
 namespace {
@@ -31,7 +32,7 @@ struct Playfield {
         Log::SetConsoleEnabled(false);
         engine = std::make_unique<Engine>();
         GameObject* ground = GameObject::Create("Ground");
-        ground->SetLayer(PhysicsLayers::Ground);
+        ground->SetLayer(test::TestLayers::Ground);
         ground->Transform().SetPosition({0.0f, -0.5f, 0.0f});
         ground->AddComponent<BoxCollider>()->SetSize({kWidth, 1.0f, kLength});
         // Five rows of four pieces, alternate rows shifted so paths zig-zag.
@@ -41,7 +42,7 @@ struct Playfield {
                 const float z = -9.6f + 4.8f * static_cast<float>(row);
                 const Vector3 size{2.2f, 2.0f, 0.4f};
                 GameObject* wall = GameObject::Create("Wall");
-                wall->SetLayer(PhysicsLayers::Obstacle);
+                wall->SetLayer(test::TestLayers::Obstacle);
                 wall->Transform().SetPosition({x, 1.0f, z});
                 wall->Transform().SetEulerAngles({0.0f, row == 2 ? 30.0f : 0.0f, 0.0f});
                 wall->AddComponent<BoxCollider>()->SetSize(size);
@@ -50,6 +51,7 @@ struct Playfield {
         }
         builder = GameObject::Create("NavMesh")->AddComponent<NavMeshBuilder>();
         builder->SetSize({kWidth + 2.0f, 10.0f, kLength + 2.0f});
+        builder->SetWalkableLayers(LayerMask::FromLayer(test::TestLayers::Ground));
         builder->BuildNow();
     }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/TestLayers.h"
 
 namespace eng {
 namespace {
@@ -26,9 +27,9 @@ GameObject* StaticBox(const char* name, Vector3 position, Vector3 size, int laye
 }
 
 void BuildFixture() {
-    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20}, PhysicsLayers::Ground);
-    StaticBox("WallLeft", {-5.5f, 1, 0}, {9, 2, 0.5f}, PhysicsLayers::Obstacle);
-    StaticBox("WallRight", {5.5f, 1, 0}, {9, 2, 0.5f}, PhysicsLayers::Obstacle);
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20}, test::TestLayers::Ground);
+    StaticBox("WallLeft", {-5.5f, 1, 0}, {9, 2, 0.5f}, test::TestLayers::Obstacle);
+    StaticBox("WallRight", {5.5f, 1, 0}, {9, 2, 0.5f}, test::TestLayers::Obstacle);
 }
 
 // 1,000 rays: half straight down onto the ground (the pointer ray), half level sight rays

@@ -24,6 +24,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderTypes.h"
+#include "game/core/GameLayers.h"
 #include "game/GameTypes.h"
 #include "game/actors/Actor.h"
 #include "game/actors/ActorStats.h"
@@ -51,7 +52,7 @@ struct Field {
         assets = &engine->GetSystem<eng::AssetDatabase>();
         pool = eng::GameObject::Create("Pool")->AddComponent<Pool>();
         eng::GameObject* body = eng::GameObject::Create("Shooter");
-        body->SetLayer(side == Fractions::Dark ? eng::PhysicsLayers::Enemy : eng::PhysicsLayers::Player);
+        body->SetLayer(side == Fractions::Dark ? GameLayers::Enemy : GameLayers::Player);
         body->AddComponent<ActorStats>();
         shooter = body->AddComponent<Actor>();
         shooter->SetFraction(side);
@@ -59,7 +60,7 @@ struct Field {
         for (int i = 0; i < 16; ++i) {
             const float angle = static_cast<float>(i) * 22.5f;
             eng::GameObject* wall = eng::GameObject::Create("Wall");
-            wall->SetLayer(eng::PhysicsLayers::Obstacle);
+            wall->SetLayer(GameLayers::Obstacle);
             wall->Transform().SetPosition(eng::Quaternion::AngleAxis(angle, eng::Vector3::Up()) *
                                           eng::Vector3{0, 1, kWallRadius});
             wall->Transform().SetRotation(eng::Quaternion::AngleAxis(angle, eng::Vector3::Up()));

@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/Prefs.h"
+#include "game/core/GameLayers.h"
 #include "game/actors/ActorStats.h"
 #include "game/actors/Player.h"
 #include "game/ai/EnemyBase.h"
@@ -72,7 +73,7 @@ struct Ground {
         std::filesystem::remove(prefsPath);
         eng::Prefs::Open(prefsPath);
         soldierTemplate = eng::GameObject::CreateDetached("Soldier");
-        soldierTemplate->SetLayer(eng::PhysicsLayers::Player);
+        soldierTemplate->SetLayer(GameLayers::Player);
         soldierTemplate->AddComponent<ActorStats>();
         soldierTemplate->AddComponent<eng::CapsuleCollider>();
         soldierTemplate->AddComponent<Player>();
@@ -98,7 +99,7 @@ struct Ground {
             const eng::Vector3 pos = Spot(i, total);
             const bool enemiesLeft = static_cast<int>(enemies.size()) < enemyCount;
             if (enemiesLeft && (crateCount == 0 || i % 2 == 0)) {
-                auto* enemy = Body("Enemy", eng::PhysicsLayers::Enemy, pos).AddComponent<EnemyBase>();
+                auto* enemy = Body("Enemy", GameLayers::Enemy, pos).AddComponent<EnemyBase>();
                 enemies.push_back(enemy);
                 spawner->enemies.Add(enemy);
             } else {
@@ -113,7 +114,7 @@ struct Ground {
             // Four walls close around the soldier: every candidate is out of sight.
             for (int side = 0; side < 4; ++side) {
                 eng::GameObject* wall = eng::GameObject::Create("Wall");
-                wall->SetLayer(eng::PhysicsLayers::Obstacle);
+                wall->SetLayer(GameLayers::Obstacle);
                 const float s = side < 2 ? 1.0f : -1.0f;
                 const bool alongX = side % 2 == 0;
                 wall->Transform().SetPosition(alongX ? eng::Vector3{0, 1, 1.2f * s}
@@ -174,43 +175,37 @@ void BM_DarkSourceSearch_40Enemies40Breakables(benchmark::State& state) {
 }
 BENCHMARK(BM_DarkSourceSearch_40Enemies40Breakables)->Unit(benchmark::kMicrosecond);
 
+/// Reports the time per enemy and lets the library fit the growth.
+void PerEnemy(benchmark::State& state, int count) {
+    state.SetComplexityN(count);
+    state.counters["per_enemy"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void EnemyCounts(benchmark::internal::Benchmark* b) {
+    for (int count : {10, 25, 50, 100, 200})
+        b->Arg(count);
+    b->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+}
+
 // The cost per enemy: enemies only, in sight; it must stay flat as the count grows.
 void BM_PlayerSearchPerEnemy(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Ground ground(count, 0, false);
     Measure(state, ground, [&] { return ground.combat->GetBestTarget(ground.Soldier(), kRange); });
-    state.SetComplexityN(count);
-    state.counters["per_enemy"] =
-        benchmark::Counter(static_cast<double>(count),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    PerEnemy(state, count);
 }
-BENCHMARK(BM_PlayerSearchPerEnemy)
-    ->Arg(10)
-    ->Arg(25)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PlayerSearchPerEnemy)->Apply(EnemyCounts);
 
-// The cost per enemy when every enemy needs its ray (walled in): rays and time both linear.
+// The cost per enemy when every enemy needs its ray (walled in).
 void BM_PlayerSearchPerEnemy_AllHidden(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Ground ground(count, 0, true);
     Measure(state, ground, [&] { return ground.combat->GetBestTarget(ground.Soldier(), kRange); });
-    state.SetComplexityN(count);
-    state.counters["per_enemy"] =
-        benchmark::Counter(static_cast<double>(count),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    PerEnemy(state, count);
 }
-BENCHMARK(BM_PlayerSearchPerEnemy_AllHidden)
-    ->Arg(10)
-    ->Arg(25)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PlayerSearchPerEnemy_AllHidden)->Apply(EnemyCounts);
 
 // An area search (a blast in the middle of the crowd), every enemy in it collected.
 void BM_AreaSearchPerEnemy(benchmark::State& state) {
@@ -220,17 +215,9 @@ void BM_AreaSearchPerEnemy(benchmark::State& state) {
     blast.fraction = Fractions::Light;
     Measure(state, ground,
             [&] { return !ground.combat->GetTargetsInRange(blast, kRange, true, true).empty(); });
-    state.SetComplexityN(count);
-    state.counters["per_enemy"] =
-        benchmark::Counter(static_cast<double>(count),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    PerEnemy(state, count);
 }
-BENCHMARK(BM_AreaSearchPerEnemy)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_AreaSearchPerEnemy)->Apply(EnemyCounts);
 
 }  // namespace
 }  // namespace game

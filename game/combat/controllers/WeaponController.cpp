@@ -90,10 +90,11 @@ void WeaponController::AddWeapon(WeaponBase* weapon) {
 
 void WeaponController::RemoveWeapon(WeaponBase* weapon) {
     if (!weapon) return;
-    _weaponSubscriptions.erase(
-        std::remove_if(_weaponSubscriptions.begin(), _weaponSubscriptions.end(),
-                       [weapon](const auto& entry) { return !entry.first || entry.first.Get() == weapon; }),
-        _weaponSubscriptions.end());
+    _weaponSubscriptions.erase(std::remove_if(_weaponSubscriptions.begin(), _weaponSubscriptions.end(),
+                                              [weapon](const Followed& entry) {
+                                                  return !entry.weapon || entry.weapon.Get() == weapon;
+                                              }),
+                               _weaponSubscriptions.end());
     _weapons.Remove(eng::Ref<WeaponBase>(weapon));
 }
 
@@ -111,11 +112,15 @@ void WeaponController::OnWeaponAdded(WeaponBase& weapon) {
 void WeaponController::FollowWeaponState(WeaponBase& weapon) {
     // A shot fired outside Shoot (a turret's timer, a late fire event) must leave from the
     // predicted point, not from wherever the smoothing has got to.
-    eng::Subscription subscription = weapon.WeaponState().SubscribeChanges([this](const WeaponStates&) {
+    Followed followed;
+    followed.weapon.Reset(&weapon);
+    followed.firingState = weapon.WeaponState().SubscribeChanges([this](const WeaponStates&) {
         if (_attackingState.Value() != AttackingStates::Shoot)
             _smoothPredictPosition = _predictTargetPosition;
     });
-    _weaponSubscriptions.emplace_back(eng::Ref<WeaponBase>(&weapon), std::move(subscription));
+    followed.returned =
+        weapon.OnReturnToPoolAsObservable().Subscribe([this, &weapon] { RemoveWeapon(&weapon); });
+    _weaponSubscriptions.push_back(std::move(followed));
 }
 
 void WeaponController::OnActorDeath() {

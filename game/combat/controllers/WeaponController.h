@@ -15,7 +15,6 @@
 #pragma once
 
 #include <limits>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -128,8 +127,13 @@ private:
     void AimSmoothing();
     void FollowWeaponState(WeaponBase& weapon);
 
-    /// One firing-state subscription per weapon, ended when that weapon leaves the list.
-    std::vector<std::pair<eng::Ref<WeaponBase>, eng::Subscription>> _weaponSubscriptions;
+    struct Followed {
+        eng::Ref<WeaponBase> weapon;
+        eng::Subscription firingState;  ///< Snaps the aim when the weapon fires outside Shoot.
+        eng::Subscription returned;     ///< A weapon put back in its pool is no longer carried.
+    };
+    /// Ended when the weapon leaves the list.
+    std::vector<Followed> _weaponSubscriptions;
 };
 
 }  // namespace game

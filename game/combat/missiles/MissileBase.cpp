@@ -12,6 +12,7 @@
 #include "game/combat/fx/FxPoolable.h"
 #include "game/combat/fx/ProjectilePoolable.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameLayers.h"
 #include "game/core/Pool.h"
 
 namespace game {
@@ -22,9 +23,9 @@ namespace {
 int OpposingLayer(Fractions fraction) {
     switch (fraction) {
         case Fractions::Light:
-            return eng::LayerMask::NameToLayer("Enemy");
+            return GameLayers::Enemy;
         case Fractions::Dark:
-            return eng::LayerMask::NameToLayer("Player");
+            return GameLayers::Player;
         case Fractions::Neutral:
             break;
     }

@@ -2,6 +2,7 @@
 // loop, end, and follow their source's settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -94,7 +95,7 @@ TEST_F(MixerTest, ParametersAreReadBackAndUnknownOnesRefused) {
     EXPECT_NEAR(AudioMixer::DbToGain(-20), 0.1f, 1e-6f);
 }
 
-TEST_F(MixerTest, VoicesEndLoopAndSumWithClamping) {
+TEST_F(MixerTest, VoicesEndLoopAndSumUnderTheLimiter) {
     const AudioClip shortClip = Constant(0.4f, 100);
     AudioSystem::PlayParams once;
     const auto a = Audio().Play(shortClip, once);
@@ -109,7 +110,7 @@ TEST_F(MixerTest, VoicesEndLoopAndSumWithClamping) {
     EXPECT_TRUE(Audio().IsPlaying(b));
     Audio().Play(Constant(0.9f, 100), once);
     out = Mix(10);
-    EXPECT_FLOAT_EQ(out[0], 1.0f);  // 1.3 clamped
+    EXPECT_FLOAT_EQ(out[0], AudioSystem::kLimiterCeiling);  // 1.3 held at the ceiling
     Audio().Stop(b);
     Mix(100);
     EXPECT_EQ(Audio().ActiveVoiceCount(), 0);
@@ -172,6 +173,96 @@ TEST_F(MixerTest, WithoutADeviceVoicesAdvanceWithFrameTime) {
     EXPECT_TRUE(Audio().IsPlaying(voice));
     engine.StepFrame(0.06f);
     EXPECT_FALSE(Audio().IsPlaying(voice));
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+float Peak(const std::vector<float>& buffer) {
+    float peak = 0;
+    for (const float s : buffer)
+        peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+// Forty shots at once, each at its own level, on a cap of eight: the eight loudest sound (the
+// ones that came before them and the ones after are refused or replaced), a loop is never
+// displaced by a one-shot, and however much is summed the output stays under the ceiling and
+// comes back to unity gain once the burst is over.
+TEST_F(MixerTest, TheVoiceCapKeepsTheLoudestAndTheSumNeverClips) {
+    Audio().SetVoiceLimit(8);
+    const AudioClip music = Constant(0.05f, 48000);
+    AudioSystem::PlayParams loop;
+    loop.loop = true;
+    const auto musicVoice = Audio().Play(music, loop);
+    std::vector<AudioClip> clips;
+    clips.reserve(40);
+    for (int i = 0; i < 40; ++i)
+        clips.push_back(Constant(0.1f + 0.02f * static_cast<float>((i * 17) % 40), 4800));
+    for (const AudioClip& clip : clips)
+        Audio().Play(clip, AudioSystem::PlayParams{});
+    EXPECT_EQ(Audio().ActiveVoiceCount(), 8);
+    EXPECT_TRUE(Audio().IsPlaying(musicVoice));
+
+    // The seven loudest one-shots are levels 39..33 of 40 steps: 0.88 + ... + 0.76, plus the music.
+    float expected = 0.05f;
+    for (int step = 33; step < 40; ++step)
+        expected += 0.1f + 0.02f * static_cast<float>(step);
+    Audio().SetFloat("MasterVolume", -20.0f);  // one tenth: the sum is heard as it is
+    std::vector<float> out = Mix(1);
+    EXPECT_NEAR(out[0], expected * 0.1f, 1e-4f);
+
+    Audio().SetFloat("MasterVolume", 0.0f);  // 5.7 at full scale
+    out = Mix(4000);
+    EXPECT_LE(Peak(out), AudioSystem::kLimiterCeiling + 1e-6f);
+    EXPECT_GT(out[2 * 3999], 0.8f) << "held under the ceiling, not gated";
+
+    // After the one-shots the music alone returns at unity once the limiter lets go.
+    Mix(800 + 48000 / 2);
+    EXPECT_FLOAT_EQ(Mix(1)[0], 0.05f);
+}
+
+TEST_F(MixerTest, EachPlayVariesWithinTheClipsRange) {
+    AudioClip clip = Constant(0.5f, 4800);
+    clip.SetVariation(2.0f, 0.3f);
+    std::vector<float> pitches, volumes;
+    for (int i = 0; i < 64; ++i) {
+        AudioSystem::PlayParams params;
+        params.pitchVariation = clip.PitchVariation();
+        params.volumeVariation = clip.VolumeVariation();
+        params.volume = 0.8f;
+        const auto voice = Audio().Play(clip, params);
+        volumes.push_back(Audio().VoiceVolume(voice));
+        Audio().Stop(voice);
+    }
+    const auto [vmin, vmax] = std::minmax_element(volumes.begin(), volumes.end());
+    EXPECT_GE(*vmin, 0.8f * 0.7f - 1e-6f);
+    EXPECT_LE(*vmax, 0.8f + 1e-6f);
+    EXPECT_GT(*vmax - *vmin, 0.1f) << "the plays differ";
+
+    // Pitch: a clip at the output rate played 2 semitones up runs 12% faster, so how far one
+    // voice gets in a fixed block tells its pitch.
+    float slowest = 10, fastest = 0;
+    for (int i = 0; i < 64; ++i) {
+        AudioSystem::PlayParams params;
+        params.pitchVariation = 2.0f;
+        const AudioClip ramp("ramp", std::vector<float>(4800, 0.25f), Audio().OutputRate());
+        Audio().Play(ramp, params);
+        int frames = 0;
+        while (Audio().ActiveVoiceCount() > 0 && frames < 10000) {
+            Mix(16);
+            frames += 16;
+        }
+        const float speed = 4800.0f / static_cast<float>(frames);
+        slowest = std::min(slowest, speed);
+        fastest = std::max(fastest, speed);
+    }
+    EXPECT_GE(slowest, std::exp2(-2.0f / 12.0f) - 0.01f);
+    EXPECT_LE(fastest, std::exp2(2.0f / 12.0f) + 0.01f);
+    EXPECT_GT(fastest - slowest, 0.08f);
 }
 
 }  // namespace

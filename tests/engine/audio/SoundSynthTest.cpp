@@ -2,11 +2,14 @@
 // for broken descriptions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/SoundSynth.h"
@@ -139,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SoundSynthTest, EveryShippedSoundBuilds) {
     const std::filesystem::path folder = std::filesystem::path(PATHSTRIKE_ASSETS_DIR) / "sounds";
-    int count = 0;
+    int count = 0, pieces = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
@@ -157,8 +160,23 @@ TEST(SoundSynthTest, EveryShippedSoundBuilds) {
         EXPECT_GT(peak, 0.05f) << entry.path() << " is nearly silent";
         EXPECT_LT(peak, 1.0f) << entry.path() << " clips";
         ++count;
+        const nlohmann::json description = nlohmann::json::parse(text.str());
+        if (description.value("format", "") == "music" && description.value("loop", true)) {
+            // Pieces that loop behind play: at least a minute, and the jump from the last sample
+            // to the first is no larger than the steps the music itself takes.
+            ++pieces;
+            EXPECT_GE(clip->Length(), 60.0f) << entry.path();
+            const auto& s = clip->Samples();
+            std::vector<float> steps(s.size() - 1);
+            for (std::size_t i = 1; i < s.size(); ++i)
+                steps[i - 1] = std::fabs(s[i] - s[i - 1]);
+            const auto at = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
+            std::nth_element(steps.begin(), at, steps.end());
+            EXPECT_LE(std::fabs(s.front() - s.back()), *at) << entry.path() << " clicks at its loop point";
+        }
     }
-    EXPECT_GE(count, 6);
+    EXPECT_GE(count, 20);
+    EXPECT_GE(pieces, 2) << "menu music and play music";
 }
 
 TEST(SoundSynthTest, TheAssetDatabaseBuildsSoundsByName) {
@@ -166,11 +184,133 @@ TEST(SoundSynthTest, TheAssetDatabaseBuildsSoundsByName) {
     AssetDatabase& db = engine.GetSystem<AssetDatabase>();
     db.SetRoot(PATHSTRIKE_ASSETS_DIR);
     RegisterSoundKind(db);
-    AudioClip* shot = db.Get<AudioClip>("sounds/Shot");
+    AudioClip* shot = db.Get<AudioClip>("sounds/ShotPistol");
     ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->Name(), "Shot");
-    EXPECT_EQ(db.Get<AudioClip>("sounds/Shot"), shot);  // loaded once
-    EXPECT_GT(db.Get<AudioClip>("sounds/MusicLoop")->Length(), 3.9f);
+    EXPECT_EQ(shot->Name(), "ShotPistol");
+    EXPECT_EQ(db.Get<AudioClip>("sounds/ShotPistol"), shot);  // loaded once
+    EXPECT_GT(shot->PitchVariation(), 0.0f) << "a shot heard many times varies";
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The level of one frequency in a buffer (Goertzel), as an amplitude of a full-scale sine = 1.
+float ToneLevel(const std::vector<float>& s, float frequency, int rate) {
+    const double w = 6.283185307179586 * frequency / rate;
+    const double coeff = 2 * std::cos(w);
+    double q1 = 0, q2 = 0;
+    for (const float x : s) {
+        const double q0 = coeff * q1 - q2 + x;
+        q2 = q1;
+        q1 = q0;
+    }
+    const double power = q1 * q1 + q2 * q2 - coeff * q1 * q2;
+    return static_cast<float>(2.0 * std::sqrt(std::fmax(power, 0.0)) / static_cast<double>(s.size()));
+}
+
+// A high square and saw note: the harmonics above half the sample rate would fold back into the
+// audible band as inharmonic tones (about -20 dB for plain waves); band-limiting keeps those
+// folds far below the fundamental.
+TEST(SoundSynthTest, HighNotesDoNotAlias) {
+    for (const char* wave : {"square", "saw"}) {
+        const auto clip = Synth(std::string(R"({"duration": 0.5, "sampleRate": 48000,
+            "envelope": {"attack": 0, "decay": 0, "sustain": 1, "release": 0},
+            "oscillators": [{"wave": ")") +
+                                wave + R"(", "frequency": 3520, "gain": 0.5}]})");
+        ASSERT_NE(clip, nullptr);
+        const float fundamental = ToneLevel(clip->Samples(), 3520, 48000);
+        // Harmonics 9, 11 and 13 (31680, 38720, 45760 Hz) fold to 16320, 9280 and 2240 Hz.
+        for (const float alias : {16320.0f, 9280.0f, 2240.0f}) {
+            const float level = ToneLevel(clip->Samples(), alias, 48000);
+            EXPECT_LT(20 * std::log10(level / fundamental), -30.0f) << wave << " fold at " << alias << " Hz";
+        }
+    }
+}
+
+TEST(SoundSynthTest, PunchAndCurveShapeTheDecay) {
+    const auto clip = Synth(R"({"duration": 1.0, "sampleRate": 8000,
+        "envelope": {"attack": 0.1, "decay": 0.2, "sustain": 0.5, "release": 0.2, "punch": 1, "curve": 2},
+        "oscillators": [{"wave": "square", "frequency": 0, "gain": 0.5}]})");
+    ASSERT_NE(clip, nullptr);
+    const auto& s = clip->Samples();
+    EXPECT_NEAR(s[100 * 8], 0.5f * 2.0f, 1e-3f);  // the attack ends at 1 + punch
+    // Half way through the decay a curve of 2 has fallen three quarters of the way.
+    EXPECT_NEAR(s[200 * 8], 0.5f * (2.0f - 1.5f * 0.75f), 1e-3f);
+    EXPECT_NEAR(s[500 * 8], 0.25f, 1e-3f);
+}
+
+TEST(SoundSynthTest, ArpeggioAndDutyChangeTheTone) {
+    const auto clip = Synth(R"({"duration": 1.0, "sampleRate": 48000,
+        "envelope": {"attack": 0, "decay": 0, "sustain": 1, "release": 0},
+        "oscillators": [{"wave": "square", "frequency": 200, "duty": 0.25,
+                         "arpeggio": [{"at": 0.5, "semitones": 12}]}]})");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(ZeroCrossings(clip->Samples(), 0, 24000), 200, 4);
+    EXPECT_NEAR(ZeroCrossings(clip->Samples(), 24000, 48000), 400, 4);
+    // A quarter duty is high a quarter of the time.
+    int high = 0;
+    for (std::size_t i = 0; i < 24000; ++i)
+        high += clip->Samples()[i] > 0 ? 1 : 0;
+    EXPECT_NEAR(high / 24000.0, 0.25, 0.01);
+}
+
+std::shared_ptr<AudioClip> Song(const std::string& lines, const std::string& order = R"(["A", "A"])") {
+    return Synth(R"({"format": "music", "tempo": 120, "stepsPerBeat": 4, "sampleRate": 8000,
+        "instruments": {"pad": {"wave": "sine", "gain": 0.5,
+                                "envelope": {"attack": 0.01, "decay": 0, "sustain": 1, "release": 0.4}},
+                        "tick": {"wave": "square", "note": "C5", "gain": 0.2,
+                                 "envelope": {"attack": 0.001, "decay": 0.02, "sustain": 0, "release": 0.01}}},
+        "patterns": {"A": )" +
+                 lines + R"(}, "order": )" + order + "}");
+}
+
+// Eight sixteenths at 120 bpm are one second. The held note at the end of the song rings past
+// it, and its release is heard at the start of the loop, so nothing jumps at the seam.
+TEST(MusicSynthTest, StepsHoldsAndTheLoopSeam) {
+    const auto clip = Song(R"({"pad": ". . . . . . A4 -", "tick": "x . . ."})");
+    ASSERT_NE(clip, nullptr);
+    const auto& s = clip->Samples();
+    ASSERT_EQ(s.size(), 16000u);  // two patterns of a second at 8 kHz
+    auto loudest = [&](std::size_t from, std::size_t to) {
+        float peak = 0;
+        for (std::size_t i = from; i < to; ++i)
+            peak = std::fmax(peak, std::fabs(s[i]));
+        return peak;
+    };
+    EXPECT_GT(loudest(1000, 2000), 0.1f) << "the last note's release wraps to the start";
+    EXPECT_LT(loudest(3400, 3900), 0.01f) << "released, and the second tick not yet there";
+    EXPECT_GT(loudest(4000, 4100), 0.1f) << "the tick line repeats within the pattern";
+    // A4 held two steps from 0.75 s: 440 Hz.
+    EXPECT_NEAR(ZeroCrossings(s, 6100, 6900), 88, 3);
+    // The seam is no larger a step than the signal takes anywhere else.
+    float largestStep = 0;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        largestStep = std::fmax(largestStep, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
+}
+
+class BrokenSongTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BrokenSongTest, IsRefusedWithTheFileAndField) {
+    LogCapture log;
+    EXPECT_EQ(Song(GetParam().json), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(GetParam().field)) << log.Entries()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenSongTest,
+                         ::testing::Values(BadCase{R"({"drums": "x"})", "patterns.A.drums"},
+                                           BadCase{R"({"pad": "A4 H4"})", "'H4' at step 2"},
+                                           BadCase{R"({"pad": "A4 - -", "tick": "x ."})", "patterns.A.tick"},
+                                           BadCase{R"({"pad": ""})", "has no steps"}));
+
+TEST(MusicSynthTest, OrderNamesOnlyKnownPatterns) {
+    LogCapture log;
+    EXPECT_EQ(Song(R"({"pad": "A4"})", R"(["A", "B"])"), nullptr);
+    EXPECT_TRUE(log.Contains("order[1]"));
 }
 
 }  // namespace

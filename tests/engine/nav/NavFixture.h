@@ -18,6 +18,7 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "tests/engine/physics/TestLayers.h"
 
 namespace eng::test {
 
@@ -32,9 +33,10 @@ class NavFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterNavTypes();
+        TestLayers::Install();
         engine = std::make_unique<Engine>();
         ground = GameObject::Create("Ground");
-        ground->SetLayer(PhysicsLayers::Ground);
+        ground->SetLayer(test::TestLayers::Ground);
         ground->Transform().SetPosition({0.0f, -0.5f, 0.0f});
         ground->AddComponent<BoxCollider>()->SetSize({20.0f, 1.0f, 20.0f});
 
@@ -49,6 +51,7 @@ protected:
 
         builder = GameObject::Create("NavMesh")->AddComponent<NavMeshBuilder>();
         builder->SetSize({24.0f, 10.0f, 24.0f});
+        builder->SetWalkableLayers(LayerMask::FromLayer(TestLayers::Ground));
         builder->BuildNow();
         ASSERT_NE(NavMesh::Current(), nullptr);
     }
@@ -57,7 +60,7 @@ protected:
 
     GameObject* AddWall(const std::string& name, Vector3 center, Vector3 size) {
         GameObject* wall = GameObject::Create(name);
-        wall->SetLayer(PhysicsLayers::Obstacle);
+        wall->SetLayer(test::TestLayers::Obstacle);
         wall->Transform().SetPosition(center);
         wall->AddComponent<BoxCollider>()->SetSize(size);
         wall->AddComponent<NavMeshObstacle>()->SetSize(size);

@@ -1,9 +1,12 @@
 // NavMeshAgent on the fixture's mesh, driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <ostream>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "tests/engine/nav/NavFixture.h"
 
 namespace eng::test {
@@ -320,6 +323,72 @@ TEST_F(NavMeshAgentTest, ManyAgentsGrowTheCrowdAndKeepWalking) {
         EXPECT_GT(agents[i]->Transform().Position().x - starts[i].x, 1.0f) << i;
     }
 }
+
+struct OutOfRangeSetting {
+    const char* what;
+    void (*set)(NavMeshAgent& agent);
+    const char* warning;  // nullptr: a setting inside its limits says nothing
+    bool walks;           // whether the agent still gets under way
+};
+
+void PrintTo(const OutOfRangeSetting& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class NavMeshAgentLimits : public NavFixture, public ::testing::WithParamInterface<OutOfRangeSetting> {};
+
+TEST_P(NavMeshAgentLimits, AreClampedWhereUsedAndReportedOncePerAgentAndField) {
+    const OutOfRangeSetting& c = GetParam();
+    LogCapture log;
+    NavMeshAgent* agent = AddAgent(kSouth);
+    c.set(*agent);
+    ASSERT_TRUE(agent->SetDestination(kNorth)) << c.what;
+    StepUntil(1.0f, [] { return false; });
+    Vector3 offset = agent->Transform().Position() - kSouth;
+    offset.y = 0.0f;  // attaching lifts it onto the mesh surface
+    const float moved = offset.Magnitude();
+    if (c.walks) {
+        EXPECT_GT(moved, 0.5f) << c.what;
+    } else {
+        EXPECT_LT(moved, 0.01f) << c.what;
+    }
+    if (!c.warning) {
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0) << c.what;
+        return;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << c.what;
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1) << c.what;
+
+    // A second agent with the same fault says so for itself.
+    NavMeshAgent* other = AddAgent(kSouth + Vector3{1.0f, 0.0f, 0.0f});
+    c.set(*other);
+    other->SetDestination(kNorth);
+    StepUntil(0.2f, [] { return false; });
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 2) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, NavMeshAgentLimits,
+    ::testing::Values(
+        OutOfRangeSetting{"inside", [](NavMeshAgent& a) { a.SetSpeed(2.0f); }, nullptr, true},
+        OutOfRangeSetting{"negative speed", [](NavMeshAgent& a) { a.SetSpeed(-2.0f); },
+                          "NavMeshAgent on 'Agent': speed = -2 is below 0; using 0", false},
+        OutOfRangeSetting{"speed not a number", [](NavMeshAgent& a) { a.SetSpeed(NAN); },
+                          "NavMeshAgent on 'Agent': speed = nan is below 0; using 0", false},
+        OutOfRangeSetting{"negative acceleration", [](NavMeshAgent& a) { a.SetAcceleration(-1.0f); },
+                          "NavMeshAgent on 'Agent': acceleration = -1 is below 0; using 0", false},
+        OutOfRangeSetting{"radius too large", [](NavMeshAgent& a) { a.SetRadius(5.0f); },
+                          "NavMeshAgent on 'Agent': radius = 5 is outside [0.05, 2]; using 2", true},
+        OutOfRangeSetting{"no height", [](NavMeshAgent& a) { a.SetHeight(0.0f); },
+                          "NavMeshAgent on 'Agent': height = 0 is below 0.1; using 0.1", true},
+        OutOfRangeSetting{"negative turning speed", [](NavMeshAgent& a) { a.SetAngularSpeed(-30.0f); },
+                          "NavMeshAgent on 'Agent': angularSpeed = -30 is below 0; using 0", true}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace eng::test

@@ -101,8 +101,8 @@ TEST(NavMeshBakerTest, MalformedInputIsReportedAndSkipped) {
     auto mesh = NavMeshBaker::Build(input, settings, "NavMeshBuilder Level");
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "3 nav-mesh source triangles are malformed"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "NavMeshBuilder Level: nav-mesh setting cellSize"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "nav-mesh setting agentClimb"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "NavMeshBuilder Level: nav-mesh setting cellSize"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "nav-mesh setting agentClimb"), 1);
     EXPECT_NEAR(mesh->Settings().cellSize, 0.05f, 1e-6f);
     NavMeshHit hit;
     EXPECT_TRUE(mesh->SamplePosition({0, 0, 0}, 0.2f, kAll, hit));

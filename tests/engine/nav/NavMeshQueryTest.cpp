@@ -140,6 +140,19 @@ TEST_F(NavMeshQueryTest, WalkableSourcesAreTheGroundLayerAndTaggedColliders) {
     EXPECT_FALSE(NavMesh::SamplePosition({0.0f, 0.0f, 20.0f}, hit, 0.5f));
 }
 
+TEST_F(NavMeshQueryTest, AFreshBuilderWalksOnEveryLayer) {
+    // The engine knows no layer names: until the application narrows it, every layer is walked on.
+    GameObject* platform = GameObject::Create("Platform");
+    platform->Transform().SetPosition({0.0f, -0.5f, 20.0f});
+    platform->AddComponent<BoxCollider>()->SetSize({6.0f, 1.0f, 6.0f});
+    builder->SetWalkableLayers(NavMeshBuilder().WalkableLayers());
+    EXPECT_EQ(builder->WalkableLayers().value, LayerMask::All().value);
+    builder->SetSize({24.0f, 10.0f, 50.0f});
+    builder->BuildNow();
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({0.0f, 0.0f, 20.0f}, hit, 0.5f));
+}
+
 TEST_F(NavMeshQueryTest, TheBuildBoxFollowsTheTrackedTransform) {
     GameObject* chunk = GameObject::Create("Chunk");
     chunk->Transform().SetPosition({-8.0f, 0.0f, -8.0f});

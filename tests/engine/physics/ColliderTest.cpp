@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/TestLayers.h"
 
 namespace eng::test {
 namespace {
@@ -181,13 +182,13 @@ TEST_F(ColliderTest, EveryTypeIsRegisteredByNameWithItsAuthoredFields) {
 
 TEST_F(ColliderTest, LayerNamesAndMasks) {
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-    EXPECT_EQ(LayerMask::NameToLayer("Ground"), PhysicsLayers::Ground);
+    EXPECT_EQ(LayerMask::NameToLayer("Ground"), test::TestLayers::Ground);
     EXPECT_EQ(LayerMask::NameToLayer("Nowhere"), -1);
-    EXPECT_EQ(LayerMask::LayerToName(PhysicsLayers::Enemy), "Enemy");
+    EXPECT_EQ(LayerMask::LayerToName(test::TestLayers::Enemy), "Enemy");
     EXPECT_EQ(LayerMask::LayerToName(40), "");
     EXPECT_EQ(LayerMask::GetMask({"Obstacle", "Ground"}).value, (1u << 1) | (1u << 2));
     LogCapture log;
-    EXPECT_EQ(LayerMask::GetMask({"Player", "Nowhere"}).value, 1u << PhysicsLayers::Player);
+    EXPECT_EQ(LayerMask::GetMask({"Player", "Nowhere"}).value, 1u << test::TestLayers::Player);
     EXPECT_TRUE(log.Contains("no physics layer named 'Nowhere'"));
 }
 

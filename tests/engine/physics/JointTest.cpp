@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "tests/engine/physics/TestLayers.h"
 
 namespace eng::test {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(JointTest, ANestedRagdollCollapsesAsOneAndReturnsToItsPose) {
     std::vector<GameObject*> objects;
     for (const Bone& bone : bones) {
         Transform* parent = bone.parent < 0 ? nullptr : &objects[bone.parent]->Transform();
-        GameObject* go = Box(bone.name, Vector3::Zero(), bone.size, PhysicsLayers::Enemy, parent);
+        GameObject* go = Box(bone.name, Vector3::Zero(), bone.size, test::TestLayers::Enemy, parent);
         go->Transform().SetLocalPosition(bone.local);
         auto* body = go->AddComponent<Rigidbody>();
         body->SetIsKinematic(true);

@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/TestLayers.h"
 
 namespace eng::test {
 
@@ -46,9 +47,10 @@ private:
 class PhysicsScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20}, PhysicsLayers::Ground);
-        wallLeft = Box("WallLeft", {-5.5f, 1, 0}, {9, 2, 0.5f}, PhysicsLayers::Obstacle);
-        wallRight = Box("WallRight", {5.5f, 1, 0}, {9, 2, 0.5f}, PhysicsLayers::Obstacle);
+        TestLayers::Install();
+        ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20}, test::TestLayers::Ground);
+        wallLeft = Box("WallLeft", {-5.5f, 1, 0}, {9, 2, 0.5f}, test::TestLayers::Obstacle);
+        wallRight = Box("WallRight", {5.5f, 1, 0}, {9, 2, 0.5f}, test::TestLayers::Obstacle);
     }
 
     /// A static box collider object.

@@ -8,6 +8,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/TestLayers.h"
 
 namespace eng::test {
 namespace {
@@ -131,9 +132,23 @@ TEST_F(QueryTest, QueriesSeeCollidersCreatedMovedResizedOrDisabledThisFrame) {
     EXPECT_EQ(&hit.collider->GameObject(), ground);
 
     crate->GetComponent<BoxCollider>()->SetEnabled(true);
-    crate->SetLayer(PhysicsLayers::Enemy);  // a layer change is picked up as well
+    crate->SetLayer(test::TestLayers::Enemy);  // a layer change is picked up as well
     ASSERT_TRUE(Physics::Raycast({-3, 10, 3}, Vector3::Down(), hit, 100, LayerMask::GetMask({"Enemy"})));
     EXPECT_EQ(&hit.collider->GameObject(), crate);
+}
+
+TEST_F(QueryTest, QueriesBetweenStepsSeeWhereDynamicsLeftABody) {
+    // Queries skip their sync while nothing was written; a step that moves a body is such a write.
+    GameObject* crate = BodyBox("Falling", {-3, 6, 3}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-3, 10, 3}, Vector3::Down(), hit));
+    EXPECT_NEAR(hit.point.y, 6.5f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({-3, 10, 3}, Vector3::Down(), hit));  // nothing written in between
+    EXPECT_NEAR(hit.point.y, 6.5f, 1e-3f);
+    Step(150);
+    ASSERT_TRUE(Physics::Raycast({-3, 10, 3}, Vector3::Down(), hit));
+    EXPECT_EQ(&hit.collider->GameObject(), crate);
+    EXPECT_NEAR(hit.point.y, 1, 0.05f);  // resting on the ground
 }
 
 TEST_F(QueryTest, HitsOnABodyReportTheColliderItsBodyAndTheBodyTransform) {

@@ -7,6 +7,7 @@
 #include "PhysicsTestScene.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/TestLayers.h"
 
 namespace eng::test {
 namespace {
@@ -170,15 +171,15 @@ TEST_F(RigidbodyTest, CollidersOfAnObjectAndItsChildrenFormOneBody) {
 }
 
 TEST_F(RigidbodyTest, TheCollisionMatrixLetsLayersPassThroughEachOther) {
-    World().SetLayerCollision(PhysicsLayers::Enemy, PhysicsLayers::Ground, false);
+    World().SetLayerCollision(test::TestLayers::Enemy, test::TestLayers::Ground, false);
     GameObject* ghost = BodyBox("Ghost", {3, 2, 3}, {1, 1, 1});
-    ghost->SetLayer(PhysicsLayers::Enemy);
+    ghost->SetLayer(test::TestLayers::Enemy);
     GameObject* crate = BodyBox("Crate", {-3, 2, 3}, {1, 1, 1});
     Step(60);
     EXPECT_LT(ghost->Transform().Position().y, -2);
     EXPECT_NEAR(crate->Transform().Position().y, 0.5f, 0.05f);
-    EXPECT_FALSE(World().GetLayerCollision(PhysicsLayers::Ground, PhysicsLayers::Enemy));
-    EXPECT_TRUE(World().GetLayerCollision(PhysicsLayers::Ground, PhysicsLayers::Player));
+    EXPECT_FALSE(World().GetLayerCollision(test::TestLayers::Ground, test::TestLayers::Enemy));
+    EXPECT_TRUE(World().GetLayerCollision(test::TestLayers::Ground, test::TestLayers::Player));
 }
 
 TEST_F(RigidbodyTest, ABodyOnAnInactiveObjectKeepsItsSettingsUntilItEntersTheWorld) {

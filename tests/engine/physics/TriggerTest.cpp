@@ -6,6 +6,7 @@
 #include "PhysicsTestScene.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/TestLayers.h"
 
 namespace eng::test {
 namespace {
@@ -134,9 +135,9 @@ TEST_F(TriggerTest, PairsNeedABodyCollidingLayersAndDifferentBodies) {
     GameObject* crate = Box("Crate", {5, 1, 5}, {0.5f, 0.5f, 0.5f});
     auto* crateRecorder = crate->AddComponent<CallbackRecorder>();
     // A layer that does not collide with the zone's.
-    World().SetLayerCollision(PhysicsLayers::Default, PhysicsLayers::Enemy, false);
+    World().SetLayerCollision(PhysicsLayers::Default, test::TestLayers::Enemy, false);
     GameObject* ghost = BodyBox("Ghost", {5, 1, 5}, {0.5f, 0.5f, 0.5f}, true);
-    ghost->SetLayer(PhysicsLayers::Enemy);
+    ghost->SetLayer(test::TestLayers::Enemy);
     // A trigger on the mover itself does not report the mover's own collider.
     GameObject* aura = GameObject::Create("Aura", &mover->Transform());
     aura->AddComponent<SphereCollider>()->SetIsTrigger(true);
@@ -158,16 +159,16 @@ TEST_F(TriggerTest, PairsNeedABodyCollidingLayersAndDifferentBodies) {
 }
 
 TEST_F(TriggerTest, LayerAndMatrixChangesTakeEffectWithoutMotion) {
-    mover->SetLayer(PhysicsLayers::Enemy);
-    World().SetLayerCollision(PhysicsLayers::Default, PhysicsLayers::Enemy, false);
+    mover->SetLayer(test::TestLayers::Enemy);
+    World().SetLayerCollision(PhysicsLayers::Default, test::TestLayers::Enemy, false);
     MoveTo(5);
     EXPECT_TRUE(zoneRecorder->events.empty());
-    World().SetLayerCollision(PhysicsLayers::Default, PhysicsLayers::Enemy, true);
+    World().SetLayerCollision(PhysicsLayers::Default, test::TestLayers::Enemy, true);
     Step();
     EXPECT_EQ(zoneRecorder->events, (Events{"enter:Mover"}));
     // Still inside, moved to a layer that the zone's layer ignores.
-    World().SetLayerCollision(PhysicsLayers::Default, PhysicsLayers::Player, false);
-    mover->SetLayer(PhysicsLayers::Player);
+    World().SetLayerCollision(PhysicsLayers::Default, test::TestLayers::Player, false);
+    mover->SetLayer(test::TestLayers::Player);
     Step();
     EXPECT_EQ(zoneRecorder->events, (Events{"enter:Mover", "exit:Mover"}));
 }

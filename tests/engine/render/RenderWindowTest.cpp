@@ -21,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shaders.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/ScopedIdentity.h"
 
 namespace eng {
 namespace {
@@ -37,6 +38,18 @@ void ExpectColor(const Color& actual, const Color& expected, float tolerance, co
     EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
     EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+TEST(RenderWindowTitle, AnUntitledWindowIsNamedAfterTheApplication) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: CTest runs this under xvfb-run";
+    const test::ScopedIdentity identity({"Some Tool", "sometool", "SOMETOOL_"});
+    Engine engine(Engine::Options{false, 1});
+    WindowSettings settings;
+    settings.vsync = false;
+    ASSERT_TRUE(engine.GetSystem<RenderSystem>().OpenWindow(settings));
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Some Tool");
 }
 
 class RenderWindow : public ::testing::Test {

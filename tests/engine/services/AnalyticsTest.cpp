@@ -20,6 +20,7 @@
 #include "engine/services/Services.h"
 #include "tests/engine/services/JsonLinesFile.h"
 #include "tests/engine/storage/ScratchDir.h"
+#include "tests/support/ScopedIdentity.h"
 
 namespace eng {
 namespace {
@@ -102,9 +103,10 @@ TEST(CrashReportTest, FatalSignalWritesTheReportAndStillKillsTheProcess) {
 
 class DeploySettingsTest : public ::testing::Test {
 protected:
+    const test::ScopedIdentity identity{{"Some Tool", "sometool", "SOMETOOL_"}};
     ~DeploySettingsTest() override {
         for (const char* name :
-             {"PATHSTRIKE_PUBLISHER_APP_KEY", "PATHSTRIKE_ANALYTICS_API_KEY", "PATHSTRIKE_ATTRIBUTION_KEY"}) {
+             {"SOMETOOL_PUBLISHER_APP_KEY", "SOMETOOL_ANALYTICS_API_KEY", "SOMETOOL_ATTRIBUTION_KEY"}) {
             unsetenv(name);
         }
     }
@@ -115,8 +117,8 @@ TEST_F(DeploySettingsTest, FileThenEnvironmentAndNoValueIsLogged) {
     test::WriteBytes(
         dir / DeploySettings::kFileName,
         R"({"publisher_app_key": "abcdefg", "analytics_api_key": 12, "attribution_key": "FROMFILE"})");
-    setenv("PATHSTRIKE_ATTRIBUTION_KEY", "FROMENVIRONMENT0123456789ABCDEF", 1);
-    setenv("PATHSTRIKE_PUBLISHER_APP_KEY", "", 1);  // empty does not override
+    setenv("SOMETOOL_ATTRIBUTION_KEY", "FROMENVIRONMENT0123456789ABCDEF", 1);
+    setenv("SOMETOOL_PUBLISHER_APP_KEY", "", 1);  // empty does not override
     LogCapture log;
     const DeploySettings keys = DeploySettings::Load(dir.Path());
     EXPECT_EQ(keys.publisherAppKey, "abcdefg");
@@ -138,7 +140,7 @@ TEST_F(DeploySettingsTest, FileThenEnvironmentAndNoValueIsLogged) {
 
 TEST_F(DeploySettingsTest, BrokenFileFallsBackToTheEnvironment) {
     test::WriteBytes(dir / DeploySettings::kFileName, "publisher_app_key=abcdefg");
-    setenv("PATHSTRIKE_PUBLISHER_APP_KEY", "envkeyx", 1);
+    setenv("SOMETOOL_PUBLISHER_APP_KEY", "envkeyx", 1);
     LogCapture log;
     const DeploySettings keys = DeploySettings::Load(dir.Path());
     EXPECT_EQ(keys.publisherAppKey, "envkeyx");
@@ -182,12 +184,13 @@ TEST(HapticsTest, EveryPatternHasPlayablePulses) {
 }
 
 TEST(ServicesTest, StartLocalWiresTheLocalServices) {
+    const test::ScopedIdentity identity({"Some Tool", "sometool", "SOMETOOL_"});
     test::ScratchDir dir;
     test::WriteBytes(dir / "override.json", R"({"shop_enabled": 1})");
-    setenv("PATHSTRIKE_PUBLISHER_APP_KEY", "abcdefg", 1);
+    setenv("SOMETOOL_PUBLISHER_APP_KEY", "abcdefg", 1);
     Engine engine;
     Services::StartLocal(dir.Path(), dir / "override.json");
-    unsetenv("PATHSTRIKE_PUBLISHER_APP_KEY");
+    unsetenv("SOMETOOL_PUBLISHER_APP_KEY");
     EXPECT_EQ(Services::Keys().publisherAppKey, "abcdefg");
 
     PublisherSdk& publisher = Services::Publisher();

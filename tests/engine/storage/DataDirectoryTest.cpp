@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/storage/StorageTestHelpers.h"
+#include "tests/support/ScopedIdentity.h"
 
 namespace eng {
 namespace {
@@ -51,7 +52,8 @@ void PrintTo(const ResolveCase& c, std::ostream* os) {
 
 class DataDirectoryResolve : public ::testing::TestWithParam<ResolveCase> {};
 
-TEST_P(DataDirectoryResolve, PicksTheFirstGivenPlace) {
+TEST_P(DataDirectoryResolve, PicksTheFirstGivenPlaceWithTheFolderTheApplicationNamed) {
+    const test::ScopedIdentity identity({"Some Tool", "sometool", "SOMETOOL_"});
     const EnvOverride home("HOME", "/home/player");
     const EnvOverride xdg("XDG_DATA_HOME", GetParam().xdg);
     EXPECT_EQ(DataDirectory::Resolve(GetParam().explicitDir), std::filesystem::path(GetParam().expected));
@@ -60,11 +62,11 @@ TEST_P(DataDirectoryResolve, PicksTheFirstGivenPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Places, DataDirectoryResolve,
     ::testing::Values(ResolveCase{"Explicit", "saves/run1", "/xdg", "saves/run1"},
-                      ResolveCase{"Xdg", "", "/xdg", "/xdg/pathstrike"},
+                      ResolveCase{"Xdg", "", "/xdg", "/xdg/sometool"},
                       ResolveCase{"RelativeXdgIgnored", "", "relative/data",
-                                  "/home/player/.local/share/pathstrike"},
-                      ResolveCase{"EmptyXdgIgnored", "", "", "/home/player/.local/share/pathstrike"},
-                      ResolveCase{"Home", "", nullptr, "/home/player/.local/share/pathstrike"}),
+                                  "/home/player/.local/share/sometool"},
+                      ResolveCase{"EmptyXdgIgnored", "", "", "/home/player/.local/share/sometool"},
+                      ResolveCase{"Home", "", nullptr, "/home/player/.local/share/sometool"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataDirectory, SetCreatesTheFolderOrReportsWhatIsInTheWay) {

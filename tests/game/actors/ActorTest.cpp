@@ -13,6 +13,7 @@
 #include "game/actors/Actor.h"
 #include "game/actors/ActorStats.h"
 #include "game/core/Pool.h"
+#include "game/services/VibrationsManager.h"
 
 namespace game {
 namespace {
@@ -28,6 +29,7 @@ protected:
         auto recording = std::make_unique<eng::RecordingHaptics>();
         haptics = recording.get();
         eng::Services::SetHaptics(std::move(recording));
+        eng::GameObject::Create("Vibrations")->AddComponent<VibrationsManager>();
     }
     void TearDown() override {
         engine.ActiveScene().DestroyAll();

@@ -19,11 +19,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/core/GameLayers.h"
 #include "tests/support/SetField.h"
 
 namespace game::testing {
@@ -41,10 +41,7 @@ inline void RegisterTypesForTests() {
 }
 
 inline void UsePhysicsLayerNames(eng::AssetDatabase& assets) {
-    assets.SetLayerResolver([](std::string_view name) -> std::optional<int> {
-        const int layer = eng::PhysicsLayers::NameToLayer(name);
-        return layer < 0 ? std::nullopt : std::optional<int>(layer);
-    });
+    GameLayers::Install(assets);
 }
 
 /// The built tree, outside any scene (a template's prototype: no hook runs on it); nullptr (and

@@ -48,6 +48,10 @@ public:
 
 class CombatTest : public ::testing::Test {
 protected:
+    CombatTest() = default;
+    /// A windowed engine for screenshot tests: CombatTest({false, 1}).
+    explicit CombatTest(const eng::Engine::Options& options) : engine(options) {}
+
     void SetUp() override;
     void TearDown() override;
 

@@ -240,6 +240,19 @@ TEST_F(ControllerTest, AWeaponAddedTwiceIsHeldOnceAndARemovedOneIsNoLongerFollow
     EXPECT_TRUE(controller->SearchRunning());
 }
 
+TEST_F(ControllerTest, AWeaponPutBackInItsPoolLeavesTheList) {
+    auto* pistol = pool->CreateObject<WeaponBase>(assets->GetTemplate("templates/weapons/Pistol"),
+                                                  &soldier->Transform());
+    ASSERT_NE(pistol, nullptr);
+    controller->AddWeapon(pistol);
+    EXPECT_EQ(controller->Weapons().Count(), 2);
+    EXPECT_EQ(pistol->Carrier(), soldier);
+    EXPECT_EQ(pistol->FiringRange(), controller->FiringRange());
+    pistol->ReturnToPool();
+    EXPECT_EQ(controller->Weapons().Count(), 1);
+    EXPECT_EQ(controller->Weapons()[0].Get(), rifle);
+}
+
 // ---- Pool reuse -----------------------------------------------------------------------------------
 
 TEST_F(ControllerTest, APooledSoldierSearchesOnlyInPlayAndComesBackWithAFreshController) {

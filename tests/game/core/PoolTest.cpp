@@ -2,6 +2,7 @@
 // first-in first-out reuse and the guard against a double return.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/core/Pool.h"
+#include "game/core/UniversalObjectPool.h"
 
 namespace game {
 namespace {
@@ -119,6 +121,23 @@ TEST_F(PoolTest, AnObjectNotFromAPoolOnlyRunsItsHook) {
     EXPECT_EQ(g_calls, Calls{"return"});
     EXPECT_EQ(heard, 1);
     EXPECT_TRUE(direct->GameObject().ActiveSelf());
+}
+
+TEST_F(PoolTest, AfterItsTemplateIsFreedAPoolRentsOnlyWhatIsIdle) {
+    auto goneRoot = eng::GameObject::CreateDetached("Barrel");
+    auto* gone = goneRoot->AddComponent<Pooled>();
+    eng::GameObject* container = eng::GameObject::Create("Barrels");
+    auto barrels = std::make_shared<UniversalObjectPool>(*gone, container->Transform());
+    PoolableObject* first = barrels->Rent();
+    ASSERT_NE(first, nullptr);
+    first->ReturnToPool();
+
+    goneRoot.reset();
+    EXPECT_EQ(barrels->Prototype(), nullptr);
+    EXPECT_EQ(barrels->Rent(), first);  // an idle instance is a whole object of its own
+    eng::LogCapture log;
+    EXPECT_EQ(barrels->Rent(), nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "its template has been destroyed"), 1);
 }
 
 TEST_F(PoolTest, SingletonFindsTheSceneInstanceAndShutsDownWhenDestroyed) {

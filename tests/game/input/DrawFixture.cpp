@@ -3,11 +3,12 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/services/Services.h"
 #include "engine/storage/Prefs.h"
+#include "game/core/GameLayers.h"
 #include "game/core/GameModel.h"
 #include "game/core/Pool.h"
+#include "game/services/VibrationsManager.h"
 #include "game/world/FinishPoint.h"
 
 namespace game::testing {
@@ -42,6 +43,7 @@ void DrawFixture::SetUp() {
     eng::Prefs::Open(_prefsPath);
 
     eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
+    eng::GameObject::Create("Vibrations")->AddComponent<VibrationsManager>();
     eng::GameObject::Create("Pool")->AddComponent<Pool>();
 
     eng::GameObject* cameraObject = eng::GameObject::Create("MainCamera");
@@ -53,14 +55,15 @@ void DrawFixture::SetUp() {
     camera->SetClipPlanes(0.3f, 100);
     camera->SetMain(true);
 
-    Plate("Ground", eng::PhysicsLayers::Ground, {0, -0.5f, -3}, {14, 1, 20});
-    Plate("Island", eng::PhysicsLayers::Ground, {0, -0.5f, 10.75f}, {14, 1, 4.5f});
-    eng::GameObject* wall = Plate("Wall", eng::PhysicsLayers::Obstacle, {-4, 1, 0}, {6, 2, 1});
+    Plate("Ground", GameLayers::Ground, {0, -0.5f, -3}, {14, 1, 20});
+    Plate("Island", GameLayers::Ground, {0, -0.5f, 10.75f}, {14, 1, 4.5f});
+    eng::GameObject* wall = Plate("Wall", GameLayers::Obstacle, {-4, 1, 0}, {6, 2, 1});
     auto* obstacle = wall->AddComponent<eng::NavMeshObstacle>();
     obstacle->SetShape(eng::NavMeshObstacleShape::Box);
     obstacle->SetSize({6, 2, 1});
     auto* builder = eng::GameObject::Create("NavMesh")->AddComponent<eng::NavMeshBuilder>();
     builder->SetSize({40, 20, 40});
+    builder->SetWalkableLayers(eng::LayerMask::FromLayer(GameLayers::Ground));
     builder->BuildNow();
 
     playerTemplate = BuildDetached(

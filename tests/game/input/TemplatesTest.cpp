@@ -2,21 +2,23 @@
 
 #include <string>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/EventTrigger.h"
 #include "game/actors/ActorStats.h"
 #include "game/actors/Player.h"
+#include "game/actors/visual/PlayerVisualController.h"
 #include "game/combat/controllers/PlayerWeaponController.h"
 #include "game/combat/weapons/WeaponBase.h"
+#include "game/core/GameLayers.h"
 #include "game/input/DrawScreen.h"
 #include "game/input/SplineDrawInput.h"
 #include "tests/game/actors/BuildFromJson.h"
@@ -29,8 +31,10 @@ class TemplatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::RegisterTypesForTests();
+        eng::RegisterAnimTypes();
         assets.SetRoot(PATHSTRIKE_ASSETS_DIR);
-        eng::RegisterSoundKind(assets);  // weapons carry their shot sounds
+        eng::RegisterSoundKind(assets);       // weapons carry their shot sounds
+        eng::RegisterAnimationKinds(assets);  // visuals play the character animator
         testing::UsePhysicsLayerNames(assets);
     }
 
@@ -48,7 +52,7 @@ protected:
 TEST_F(TemplatesTest, SoldierIsAKinematicNavigatingActorOnThePlayerLayerWithALook) {
     eng::GameObject* player = Load("templates/player/Player");
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->Layer(), eng::PhysicsLayers::Player);
+    EXPECT_EQ(player->Layer(), GameLayers::Player);
     ASSERT_NE(player->GetComponent<Player>(), nullptr);
     const ActorStats* stats = player->GetComponent<ActorStats>();
     ASSERT_NE(stats, nullptr);
@@ -59,18 +63,28 @@ TEST_F(TemplatesTest, SoldierIsAKinematicNavigatingActorOnThePlayerLayerWithALoo
     EXPECT_TRUE(player->GetComponent<eng::Rigidbody>()->IsKinematic());
     EXPECT_NE(player->GetComponent<eng::NavMeshAgent>(), nullptr);
     EXPECT_NE(player->GetComponent<eng::BlobShadow>(), nullptr);
-    EXPECT_GE(player->GetComponentsInChildren<eng::MeshRenderer>(true).size(), 10u)
-        << "helmet, body, pack, rifle...";
-    for (const char* part : {"Visual/Helmet", "Visual/Body", "Visual/Backpack", "Visual/Rifle"})
-        EXPECT_NE(player->Find(part), nullptr) << part;
-    // He carries his weapon and the controller that aims it.
+    // His look is a visual rented by skin: rigs of parts with a head, a chest and legs.
+    const auto* visuals = player->GetComponent<PlayerVisualController>();
+    ASSERT_NE(visuals, nullptr);
+    ASSERT_GE(visuals->VisualCount(), 2) << "two soldier skins";
+    for (const char* id : {"templates/visuals/SoldierGreen", "templates/visuals/SoldierNavy"}) {
+        eng::GameObject* visual = Load(id);
+        ASSERT_NE(visual, nullptr) << id;
+        EXPECT_GE(visual->GetComponentsInChildren<eng::MeshRenderer>(true).size(), 10u) << id;
+        for (const char* part :
+             {"Bob/Hips/Chest/Head/HeadSlot", "Bob/Hips/LegL", "Bob/Hips/Chest/ArmR/WeaponMountR"})
+            EXPECT_NE(visual->Find(part), nullptr) << id << " " << part;
+    }
+    // He carries his weapon (mounted from the visual's equipment) and the controller that aims it.
     const auto* controller = player->GetComponent<PlayerWeaponController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_GT(controller->FiringRange(), 1.0f);
-    const auto weapons = player->GetComponentsInChildren<WeaponBase>(true);
-    ASSERT_EQ(weapons.size(), 1u);
-    EXPECT_NE(weapons.front()->FirePoint(), nullptr);
-    EXPECT_FALSE(weapons.front()->Missiles().empty());
+    eng::GameObject* rifle = Load("templates/weapons/Rifle");
+    ASSERT_NE(rifle, nullptr);
+    const auto* weapon = rifle->GetComponent<WeaponBase>();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_NE(weapon->FirePoint(), nullptr);
+    EXPECT_FALSE(weapon->Missiles().empty());
 }
 
 TEST_F(TemplatesTest, DrawScreenCarriesTheDrawingInputOnItsSurface) {

@@ -14,9 +14,12 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
 #include "game/GameTypes.h"
 #include "game/core/Pool.h"
 #include "game/core/PoolableObject.h"
+#include "game/services/PlaySoundOnClick.h"
+#include "game/services/PlaySoundOnEnable.h"
 #include "game/services/PlaySoundOnGameState.h"
 #include "game/services/SoundManager.h"
 #include "tests/game/core/SessionFixture.h"
@@ -62,6 +65,7 @@ protected:
             _config.AudioClips.emplace_back("sounds/" + clip->Name(), clip.get());
         SetField(*sound, "Config", eng::AssetRef<SoundConfig>("test", &_config));
         Step(1);
+        sound_ = sound;
         return *sound;
     }
 
@@ -76,6 +80,7 @@ protected:
 
     std::vector<std::shared_ptr<eng::AudioClip>> _clips;
     SoundConfig _config;
+    SoundManager* sound_ = nullptr;
 };
 
 TEST_F(SoundManagerTest, MuteSilencesMusicAndSoundsAndDropsWhatIsAskedMeanwhile) {
@@ -191,6 +196,56 @@ TEST_F(SoundManagerTest, GameStateMusicWorksAfterAPoolReRent) {
     manager_->GoToMainMenu();
     ASSERT_TRUE(RunUntil(GameStates::MainMenu));
     EXPECT_EQ(Level(), 0.0f);
+}
+
+// A level's music starts with the level and plays on through its stages, and stops when the
+// session leaves the level (here, for the menu).
+TEST_F(SoundManagerTest, LevelMusicCarriesOnThroughTheStatesItKeeps) {
+    BuildWithSound();
+    auto* music = eng::GameObject::Create("PlayMusic")->AddComponent<PlaySoundOnGameState>();
+    SetField(*music, "_clipName", std::string("Theme"));
+    SetField(*music, "_loop", true);
+    SetField(*music, "_gameState", GameStates::LevelStart);
+    SetField(*music, "_stopOnStateExit", true);
+    SetField(*music, "_keepInStates",
+             std::vector<GameStates>{GameStates::StageStart, GameStates::Draw, GameStates::Game});
+    ASSERT_TRUE(RunUntil(GameStates::MainMenu));
+    EXPECT_EQ(Level(), 0.0f);
+    ASSERT_TRUE(PlayUntilGame());
+    EXPECT_FLOAT_EQ(Level(), kMusicLevel);
+    manager_->GoToMainMenu();
+    ASSERT_TRUE(RunUntil(GameStates::MainMenu));
+    EXPECT_EQ(Level(), 0.0f);
+}
+
+// An object's own music: it starts whenever the object comes on and, when asked to, stops as it
+// goes off; a click sound never loops, whatever was authored.
+TEST_F(SoundManagerTest, EnableAndClickComponentsPlayAtTheirMoments) {
+    BuildWithSound();
+    eng::GameObject* holder = eng::GameObject::Create("Jukebox");
+    holder->SetActive(false);
+    auto* onEnable = holder->AddComponent<PlaySoundOnEnable>();
+    SetField(*onEnable, "_clipName", std::string("Theme"));
+    SetField(*onEnable, "_loop", true);
+    SetField(*onEnable, "_stopOnDisable", true);
+    EXPECT_EQ(Level(), 0.0f);
+    for (int round = 0; round < 2; ++round) {
+        holder->SetActive(true);
+        EXPECT_FLOAT_EQ(Level(), kMusicLevel) << "round " << round;
+        holder->SetActive(false);
+        EXPECT_EQ(Level(), 0.0f) << "round " << round;
+    }
+
+    eng::GameObject* buttonObject = eng::GameObject::Create("Button");
+    buttonObject->SetActive(false);  // authored first, created on activation, as a loaded object is
+    auto* button = buttonObject->AddComponent<eng::Button>();
+    auto* onClick = buttonObject->AddComponent<PlaySoundOnClick>();
+    SetField(*onClick, "_clipName", std::string("Shot"));
+    SetField(*onClick, "_loop", true);  // forced off at creation
+    buttonObject->SetActive(true);
+    button->Press();
+    EXPECT_FLOAT_EQ(Level(), kShotLevel);
+    EXPECT_EQ(sound_->MusicSourceCount(), 1) << "only the jukebox's music source exists";
 }
 
 }  // namespace

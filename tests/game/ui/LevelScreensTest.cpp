@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "UiSceneFixture.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/services/SoundConfig.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/LevelLabels.h"
 #include "game/ui/LevelStartScreen.h"
@@ -87,6 +91,41 @@ TEST_F(LevelScreensTest, WinShowsTheWinRootAndContinues) {
     EXPECT_EQ(Entered(GameStates::LevelStart, before), 1);
     EXPECT_FALSE(result->IsActive());
 }
+
+// The result screen plays the jingle of the outcome: with only one of the two jingles known to
+// the sound manager, exactly the matching outcome is heard.
+struct JingleCase {
+    bool win;
+    const char* knownClip;
+    int voices;
+};
+
+class ResultJingleTest : public LevelScreensTest, public ::testing::WithParamInterface<JingleCase> {};
+
+TEST_P(ResultJingleTest, TheOutcomesJinglePlays) {
+    const JingleCase c = GetParam();
+    config.AutoRestartOnFail = false;
+    BuildSessionWithUi();
+    SoundConfig sounds;
+    sounds.AudioClips.emplace_back(std::string("sounds/") + c.knownClip,
+                                   assets->Get<eng::AudioClip>(std::string("sounds/") + c.knownClip));
+    ASSERT_TRUE(sounds.AudioClips.back());
+    auto* sound = eng::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    SetField(*sound, "Config", eng::AssetRef<SoundConfig>("test", &sounds));
+    eng::AudioSystem& audio = Engine().GetSystem<eng::AudioSystem>();
+    ASSERT_TRUE(RunUntil(GameStates::MainMenu));
+    audio.StopAll();
+    ASSERT_TRUE(PlayToResult(c.win));
+    Step(20);  // the screen shows once its backdrop has faded in
+    ASSERT_TRUE(Result()->IsActive());
+    EXPECT_EQ(audio.ActiveVoiceCount(), c.voices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, ResultJingleTest,
+                         ::testing::Values(JingleCase{true, "JingleWin", 1},
+                                           JingleCase{true, "JingleLose", 0},
+                                           JingleCase{false, "JingleLose", 1},
+                                           JingleCase{false, "JingleWin", 0}));
 
 TEST_F(LevelScreensTest, LossShowsTheLoseRootAndRestarts) {
     config.AutoRestartOnFail = false;

@@ -10,8 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameLayers.h"
 #include "game/world/CameraPoint.h"
 #include "game/world/FinishPoint.h"
 
@@ -206,7 +206,7 @@ TEST_F(ChunkTest, OnlyTheCollidersOfThePlayerReachTheFinish) {
     const ChunkData data = Read(Document(kReach, {Entry("finishpoint", 0, 9)}));
     Chunk* chunk = Build(&data, Catalogue(), White0());
     eng::GameObject* stranger = eng::GameObject::Create("Enemy");
-    stranger->SetLayer(eng::PhysicsLayers::Enemy);
+    stranger->SetLayer(GameLayers::Enemy);
     stranger->Transform().SetPosition({0, 0, 9});
     stranger->AddComponent<eng::BoxCollider>();
     stranger->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);

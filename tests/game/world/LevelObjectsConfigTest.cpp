@@ -66,8 +66,8 @@ TEST_F(LevelObjectsConfigTest, ItemsWithoutIdNameOrLevelObjectAreLeftOutWithAnEr
     EXPECT_EQ(config.GetLevelObject("noname"), nullptr);
     EXPECT_EQ(config.GetLevelObject("navmesh"), nullptr);
     EXPECT_EQ(config.GetLevelObject(""), nullptr);
-    EXPECT_EQ(log.Count(eng::LogLevel::Error, "LevelObjects config item 0 has no Id; skipped"), 1);
-    EXPECT_EQ(log.Count(eng::LogLevel::Error, "LevelObjects config item 1 has no Name; skipped"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "LevelObjects config: item 0 has no Id; skipped"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "LevelObjects config: item 1 has no Name; skipped"), 1);
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "'templates/world/NavMesh' has no level object on its root"),
               1);
 }

@@ -8,11 +8,11 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTypes.h"
 #include "game/GameTypes.h"
+#include "game/core/GameLayers.h"
 #include "game/world/ChunkDataReader.h"
 
 namespace game::test {
@@ -60,10 +60,7 @@ WorldTest::WorldTest() {
     assets = &engine.GetSystem<eng::AssetDatabase>();
     assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
     eng::RegisterSoundKind(*assets);  // weapons carry their shot sounds
-    assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
-        const int layer = eng::PhysicsLayers::NameToLayer(name);
-        return layer >= 0 ? std::optional<int>(layer) : std::nullopt;
-    });
+    GameLayers::Install(*assets);
     pool = eng::GameObject::Create("Pool")->AddComponent<Pool>();
     if (eng::GameObject* navMesh = assets->GetTemplate("templates/world/NavMesh")) eng::Instantiate(*navMesh);
 }
@@ -109,7 +106,7 @@ LevelObjectsConfig& WorldTest::CatalogueWithSpawner() {
 
 eng::GameObject* WorldTest::MakePlayer(const eng::Vector3& position) {
     eng::GameObject* player = eng::GameObject::Create("Player");
-    player->SetLayer(eng::PhysicsLayers::Player);
+    player->SetLayer(GameLayers::Player);
     player->Transform().SetPosition(position);
     auto* capsule = player->AddComponent<eng::CapsuleCollider>();
     capsule->SetRadius(0.35f);
