@@ -329,8 +329,7 @@ void GameManager::UnRegisterTimeScaleAffector(eng::Transform* affector) {
 }
 
 int GameManager::TimeScaleAffectorCount() const {
-    return static_cast<int>(std::count_if(_timeScaleAffectors.begin(), _timeScaleAffectors.end(),
-                                          [](const eng::Ref<eng::Transform>& t) { return bool(t); }));
+    return _timeScale.AffectorCount();
 }
 
 void GameManager::SlowMoEnableAlert(Actor* actor) {

@@ -4,7 +4,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/LayerMask.h"
+#include "game/core/GameLayers.h"
 #include "game/core/Pool.h"
 #include "game/world/Chunk.h"
 #include "tests/game/actors/BuildFromJson.h"
@@ -15,11 +16,12 @@ void AiTest::SetUp() {
     CombatTest::SetUp();
     config._levelObjectsConfig = eng::AssetRef<LevelObjectsConfig>("test/catalogue", &catalogue);
     eng::GameObject* ground = eng::GameObject::Create("Ground");
-    ground->SetLayer(eng::PhysicsLayers::Ground);
+    ground->SetLayer(GameLayers::Ground);
     ground->Transform().SetPosition({0, -0.5f, 0});
     ground->AddComponent<eng::BoxCollider>()->SetSize({40, 1, 40});
     auto* builder = eng::GameObject::Create("NavMesh")->AddComponent<eng::NavMeshBuilder>();
     builder->SetSize({60, 20, 60});
+    builder->SetWalkableLayers(eng::LayerMask::FromLayer(GameLayers::Ground));
     builder->BuildNow();
     spawnerTemplate = &Template({{"name", "EnemySpawner"}, {"components", {{{"type", "EnemySpawner"}}}}});
     bossSpawnerTemplate = &Template({{"name", "BossSpawner"}, {"components", {{{"type", "BossSpawner"}}}}});
