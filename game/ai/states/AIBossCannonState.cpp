@@ -9,6 +9,7 @@
 #include "game/actors/Actor.h"
 #include "game/actors/Player.h"
 #include "game/combat/controllers/ManualWeaponController.h"
+#include "game/combat/weapons/WeaponBase.h"
 
 namespace game {
 
@@ -68,8 +69,22 @@ void AIBossCannonState::RunPhase() {
     });
 }
 
+void AIBossCannonState::AimWeaponsAhead() const {
+    const ManualWeaponController* controller = _weaponController.Get();
+    const Actor* actor = GetActor();
+    if (!controller || !actor) return;
+    eng::Vector3 ahead = actor->Transform().Forward();
+    ahead.y = 0;
+    ahead = ahead.Normalized();
+    for (const eng::Ref<WeaponBase>& weapon : controller->Weapons()) {
+        if (WeaponBase* w = weapon.Get()) w->SetTargetPosition(w->FirePosition() + ahead * w->FiringRange());
+    }
+}
+
 void AIBossCannonState::LateUpdate() {
     if (!_isActive || SessionState() != GameStates::Game || !ActorAlive()) return;
+    // Nobody else aims a manual controller's weapons: the shells go where the boss last aimed.
+    AimWeaponsAhead();
     if (CurrentPhase() != SubStates::Aiming) return;
     const Player* player = CurrentPlayer();
     if (!player) return;

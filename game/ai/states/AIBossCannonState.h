@@ -1,7 +1,8 @@
 // The boss cannon's script: a looping list of phases (Idle, Aiming, Firing),
 // each lasting its own time. While Aiming the boss turns toward the player;
 // while Firing (in play) its controller is set to Shoot and the shooting
-// animation fires. It never lets go by itself. A boss without phases idles.
+// animation fires, each shell flying where the boss faces. It never lets go by
+// itself. A boss without phases idles.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,8 @@ protected:
 private:
     void RunPhase();
     void SetAttacking(bool shoot) const;
+    /// Every weapon's target point: straight ahead of the boss, level, at the weapon's range.
+    void AimWeaponsAhead() const;
 
     eng::Ref<ManualWeaponController> _weaponController;
     std::vector<StateConfig> _subStates;
