@@ -3,6 +3,7 @@
 // levels in order, and a second launch goes on from the stored progress.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -70,6 +71,42 @@ TEST(AutoplayRun, WinsTheTutorialAndFiveLevelsThenTheNextLaunchContinues) {
     EXPECT_EQ(completed2[0].value("level", -1), 6);
     eng::Prefs prefs(data / eng::Prefs::kFileName);
     EXPECT_EQ(prefs.GetInt("GameProgress"), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A finish boxed in by walls: no path reaches it, so no stroke can.
+const char* kWalledInFinish = R"({
+  "GoalType": 7, "StartPos": {"Z": -10},
+  "LevelObjects": [
+    {"Id": "finishpoint", "Pos": {"Z": 5}},
+    {"Id": "wall4", "Pos": {"Z": 3.5}}, {"Id": "wall4", "Pos": {"Z": 6.5}},
+    {"Id": "wall4", "Pos": {"X": -1.75, "Z": 5}, "Rot": {"Y": 90}},
+    {"Id": "wall4", "Pos": {"X": 1.75, "Z": 5}, "Rot": {"Y": 90}}
+  ]})";
+
+TEST(AutoplayRun, GivesUpOnALevelWhoseFinishNoStrokeReachesNamingIt) {
+    ScratchDir dir;
+    const auto level = dir / "Walled.json";
+    {
+        std::ofstream file(level);
+        file << kWalledInFinish;
+    }
+    const auto trace = dir / "t.jsonl";
+    // The frame cap is far beyond the minute of game time the bot waits.
+    auto run =
+        RunPathstrike(dir, {"--headless", "--autoplay", "--levels", "1", "--frames", "20000", "--chunk",
+                            level.string(), "--trace", trace.string(), "--data-dir", (dir / "D").string()});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    const std::string all = run.out + run.err;
+    EXPECT_NE(all.find("AutoplayBot: giving up: level 0 (Chunk_Walled): no stroke reached the finish"),
+              std::string::npos)
+        << all.substr(all.size() > 2000 ? all.size() - 2000 : 0);
+    const auto lines = ReadTraceLines(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.back().value("frame", 0), 20000) << "it stopped by itself";
 }
 
 }  // namespace
