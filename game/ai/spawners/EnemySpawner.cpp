@@ -175,7 +175,6 @@ void EnemySpawner::ReturnEnemy(EnemyBase* enemy) {
 }
 
 void EnemySpawner::Cleanup() {
-    _chunkDisposable.Clear();
     _levelDisposable.Clear();
     // The enemies go back now; their death and return reactions must not touch the lists meanwhile.
     _spawnedActorsDisposable.Clear();
@@ -199,7 +198,6 @@ void EnemySpawner::OnReturnToPool() {
 }
 
 void EnemySpawner::OnDestroy() {
-    _chunkDisposable.Clear();
     _levelDisposable.Clear();
     _spawnedActorsDisposable.Clear();
     _enemyRemovalDisposable.Clear();

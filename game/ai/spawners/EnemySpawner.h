@@ -82,7 +82,6 @@ private:
     eng::ObservableValue<bool> _isSpawnCompeted{false};
     eng::ObservableList<EnemyBase*> _spawnedEnemies;
     std::vector<eng::Ref<EnemyBase>> _enemiesToRemove;
-    eng::SubscriptionGroup _chunkDisposable;
     eng::SubscriptionGroup _levelDisposable;
     eng::SubscriptionGroup _spawnedActorsDisposable;
     eng::SubscriptionGroup _enemyRemovalDisposable;
