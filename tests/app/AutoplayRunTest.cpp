@@ -71,6 +71,11 @@ TEST(AutoplayRun, WinsTheTutorialAndFiveLevelsThenTheNextLaunchContinues) {
     const auto completed2 = Events(lines2, "level_completed");
     ASSERT_EQ(completed2.size(), 1u);
     EXPECT_EQ(completed2[0].value("level", -1), 6);
+    // Level 6 is won by killing: its enemy's death comes before the level's completion.
+    const auto deaths = Events(lines2, "death");
+    ASSERT_FALSE(deaths.empty());
+    EXPECT_EQ(deaths.front().value("fraction", ""), "Dark");
+    EXPECT_LT(deaths.front().value("frame", 0), completed2[0].value("frame", 0));
     eng::Prefs prefs(data / eng::Prefs::kFileName);
     EXPECT_EQ(prefs.GetInt("GameProgress"), 7);
 }
