@@ -47,6 +47,37 @@ CLI::Validator FrameStep() {
         "");
 }
 
+// "WxH" in whole window units, each side 1..16384 (larger is no window a desktop can open).
+constexpr long kMaxWindowSide = 16384;
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    auto side = [](const std::string& part, int& out) {
+        char* end = nullptr;
+        const long value = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || end != part.c_str() + part.size() || value < 1 || value > kMaxWindowSide)
+            return false;
+        out = static_cast<int>(value);
+        return true;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
+CLI::Validator WindowSize() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int width = 0;
+            int height = 0;
+            if (!ParseWindowSize(text, width, height)) {
+                return "must be WIDTHxHEIGHT in whole window units, each from 1 to " +
+                       std::to_string(kMaxWindowSide) + ", not " + text;
+            }
+            return {};
+        },
+        "");
+}
+
 }  // namespace
 
 std::optional<float> AppOptions::SteppedDeltaTime() const {
@@ -104,6 +135,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     cli.add_option("--chunk", options.chunk, "Play the chunk document FILE as the current level")
         ->type_name("FILE")
         ->check(Quiet(CLI::ExistingFile));
+    std::string window;
+    cli.add_option("--window", window,
+                   "Open the window at WxH window units (default 540x960, a 9:16 phone); the UI adapts")
+        ->type_name("WxH")
+        ->check(WindowSize());
     cli.add_option("--export-sounds", options.exportSounds,
                    "Write every sound and music piece as DIR/NAME.wav, print each one's length, peak, RMS "
                    "and spectral centroid, and exit")
@@ -113,6 +149,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
     }
+    if (!window.empty()) ParseWindowSize(window, options.windowWidth, options.windowHeight);
     if (checkLevels->count() > 0) {
         std::erase(levelFiles, std::string());  // the option given alone reads as one empty value
         options.checkLevels = levelFiles;

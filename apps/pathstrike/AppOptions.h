@@ -25,6 +25,8 @@ struct AppOptions {
     std::optional<std::vector<std::string>> checkLevels;
     std::string chunk;         ///< A chunk document played at every progress instead of the level sets'.
     std::string exportSounds;  ///< Write every sound and music piece as a WAV file here and exit; empty: no.
+    int windowWidth = 540;     ///< Window units. [Limit: 1..16384]
+    int windowHeight = 960;    ///< Window units. [Limit: 1..16384]
 
     /// The seconds one frame advances by when stepped: --fixed-dt, else 1/60 headless;
     /// nothing when frames follow real time.

@@ -10,25 +10,16 @@
 #include "apps/pathstrike/SoundExport.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/AssetTypes.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/audio/SoundSynth.h"
-#include "engine/camera/CameraTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Trace.h"
-#include "engine/joystick/JoystickTypes.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/services/Services.h"
-#include "engine/spline/SplineTypes.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Prefs.h"
-#include "engine/tween/TweenTypes.h"
-#include "engine/ui/UiTypes.h"
+#include "game/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/BeaconGameConfig.h"
 #include "game/core/GameLayers.h"
@@ -47,21 +38,6 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 
 void RequestStop(int) {
     g_stopRequested = 1;
-}
-
-// Every engine module's component types, so scenes and templates can name them.
-void RegisterEngineTypes() {
-    eng::RegisterAnimTypes();
-    eng::RegisterAssetTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterCameraTypes();
-    eng::RegisterNavTypes();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterSplineTypes();
-    eng::RegisterTweenTypes();
-    eng::RegisterUiTypes();
-    eng::RegisterJoystickTypes();
 }
 
 // The level makers' tools. --check-levels prints every problem of the chunk documents and gives
@@ -127,14 +103,14 @@ int PathstrikeApp::Run() {
         _options.headless || _options.checkLevels.has_value() || !_options.exportSounds.empty();
     auto engine = std::make_unique<eng::Engine>(eng::Engine::Options{headless, _options.seed});
     eng::Prefs::Open(dataDir / eng::Prefs::kFileName);
-    RegisterEngineTypes();
+    game::RegisterEngineTypes();
     game::RegisterGameTypes();
     auto& assetDatabase = engine->GetSystem<eng::AssetDatabase>();
     assetDatabase.SetRoot(*assets);
     eng::RegisterAnimationKinds(assetDatabase);
     eng::RegisterSoundKind(assetDatabase);
     // The publisher's remote switches are read once its overrides are loaded.
-    eng::Services::StartLocal(dataDir, _options.remoteConfig);
+    eng::Services::StartLocal(dataDir, _options.remoteConfig, *assets / "publisher" / "remote_config.json");
     game::BeaconGameConfig::SetCurrent(
         game::BeaconGameConfig::FromRemote(eng::Services::Publisher().RemoteConfig()));
     // Templates name layers ("layer": "Enemy") from the game's layer table.

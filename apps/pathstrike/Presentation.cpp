@@ -21,7 +21,10 @@ Presentation::Presentation(eng::Engine& engine, const AppOptions& options)
     eng::UiSystem& ui = engine.GetSystem<eng::UiSystem>();
     eng::RenderSystem& render = engine.GetSystem<eng::RenderSystem>();
     // No title: the window takes the name the app handed to the engine at start-up.
-    _window = render.OpenWindow({"", 540, 960, true, true});
+    eng::WindowSettings window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    _window = render.OpenWindow(window);
     if (!_window) {
         eng::Log::Error("No window could be opened; the game runs without one");
         return;

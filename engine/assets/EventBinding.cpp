@@ -16,7 +16,7 @@ const BoundMethod* MethodOf(const Component& component, std::string_view method)
 
 }  // namespace
 
-void EventBinding::Invoke() const {
+void EventBinding::Invoke(Component* argument) const {
     Component* receiver = target.Get();
     if (!receiver) return;
     const BoundMethod* bound = MethodOf(*receiver, method);
@@ -37,7 +37,7 @@ void EventBinding::Invoke() const {
         }
         return;
     }
-    (*bound)(*receiver, MethodArgs{intArg, floatArg, stringArg});
+    (*bound)(*receiver, MethodArgs{intArg, floatArg, stringArg, argument});
 }
 
 }  // namespace eng

@@ -23,7 +23,9 @@ struct EventBinding {
     /// components of the target's object are tried in order (a target authored
     /// as an object path names its first component). An unknown method is
     /// logged once per binding, naming the component type and the method.
-    void Invoke() const;
+    void Invoke() const { Invoke(nullptr); }
+    /// The same, handing argument to a method that takes a component (a trigger's collider).
+    void Invoke(Component* argument) const;
 
     void Reflect(Fields& f) {
         f("target", target);

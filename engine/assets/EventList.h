@@ -13,9 +13,11 @@ public:
     using std::vector<EventBinding>::vector;
 
     /// Invokes every binding in order; bindings added meanwhile run too.
-    void Invoke() const {
+    void Invoke() const { Invoke(nullptr); }
+    /// The same, handing argument to the methods that take a component.
+    void Invoke(Component* argument) const {
         for (size_t i = 0; i < size(); ++i)
-            (*this)[i].Invoke();
+            (*this)[i].Invoke(argument);
     }
 };
 

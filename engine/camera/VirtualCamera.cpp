@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 
 namespace eng {
 namespace {
@@ -25,6 +26,10 @@ float DampShare(float damping, float dt) {
 
 void VirtualCamera::SetLens(const LensSettings& lens) {
     _lens = lens;
+}
+
+void VirtualCamera::SetLookAtScreenY(float viewportY) {
+    _lookAtScreenY = std::clamp(viewportY, 0.0f, 1.0f);
 }
 
 void VirtualCamera::SetFieldOfView(float degrees) {
@@ -89,7 +94,13 @@ void VirtualCamera::UpdateCamera(float dt) {
     if (const eng::Transform* lookAt = _lookAt.Get()) {
         const Vector3 direction = TargetGroup::PositionOf(*lookAt) - position;
         if (direction.SqrMagnitude() > 1e-8f) {
-            const Quaternion goal = Quaternion::LookRotation(direction);
+            Quaternion goal = Quaternion::LookRotation(direction);
+            if (_lookAtScreenY != 0.5f) {
+                // Pitching down by this angle puts the target at that height of the view.
+                const float halfHeight = std::tan(_lens.fieldOfView * 0.5f * Mathf::Deg2Rad);
+                const float pitch = std::atan((_lookAtScreenY - 0.5f) * 2.0f * halfHeight) * Mathf::Rad2Deg;
+                goal = goal * Quaternion::Euler(pitch, 0.0f, 0.0f);
+            }
             rotation = damp ? Quaternion::Slerp(rotation, goal, DampShare(_lookAtDamping, dt)) : goal;
         }
     }
@@ -128,6 +139,7 @@ void VirtualCamera::Reflect(Fields& f) {
     f("followSpace", _followSpace);
     f("damping", _damping);
     f("lookAtDamping", _lookAtDamping);
+    f("lookAtScreenY", _lookAtScreenY);
     f("lens", _lens);
     f("noise", _noise);
     f("amplitudeGain", _amplitudeGain);

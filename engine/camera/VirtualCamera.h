@@ -55,6 +55,10 @@ public:
     /// Time to turn 99% of the way to the target; 0 (or less) is rigid. [Limit: >= 0] [Units: s]
     float LookAtDamping() const { return _lookAtDamping; }
     void SetLookAtDamping(float seconds) { _lookAtDamping = seconds; }
+    /// Viewport height at which the look-at target is framed: 0 bottom, 0.5 centre, 1 top. Lets a
+    /// view leave room for what covers part of the screen. [Limit: 0..1]
+    float LookAtScreenY() const { return _lookAtScreenY; }
+    void SetLookAtScreenY(float viewportY);
 
     // ---- Lens ------------------------------------------------------------------------------------
     // A lens value outside its limits (see LensSettings) is clamped where the camera state is made,
@@ -89,7 +93,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     /// "priority", "follow", "lookAt", "followOffset", "followSpace", "damping", "lookAtDamping",
-    /// "lens", "noise", "amplitudeGain", "frequencyGain", "noiseSeed".
+    /// "lookAtScreenY", "lens", "noise", "amplitudeGain", "frequencyGain", "noiseSeed".
     void Reflect(Fields& f) override;
 
 private:
@@ -105,6 +109,7 @@ private:
     FollowSpace _followSpace = FollowSpace::World;
     Vector3 _damping{1.0f, 1.0f, 1.0f};  ///< Seconds per axis. [Limit: >= 0]
     float _lookAtDamping = 0.0f;         ///< Seconds. [Limit: >= 0]
+    float _lookAtScreenY = 0.5f;         ///< Viewport units. [Limit: 0..1]
     LensSettings _lens;
     NoiseSettings _noise;
     float _amplitudeGain = 1.0f;

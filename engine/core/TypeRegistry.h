@@ -21,11 +21,13 @@ namespace eng {
 class Component;
 class Fields;
 
-/// A method a component exposes by name, taking an optional int/float/string argument.
+/// A method a component exposes by name, taking an optional int/float/string argument, or the
+/// component the event carries (a trigger event's collider).
 struct MethodArgs {
     int intValue = 0;
     float floatValue = 0;
     std::string stringValue;
+    Component* componentValue = nullptr;  ///< Set by the raiser of the event; nullptr when it carries none.
 };
 using BoundMethod = std::function<void(Component&, const MethodArgs&)>;
 
@@ -142,6 +144,16 @@ public:
     static void Method(std::string_view method, void (T::*fn)(const std::string&)) {
         Info<T>().methods[std::string(method)] = [fn](eng::Component& c, const MethodArgs& a) {
             (static_cast<T&>(c).*fn)(a.stringValue);
+        };
+    }
+    /// A method taking the component the event carries; not called when the event carries none or
+    /// one of another type.
+    template <class T, class A>
+    requires std::is_class_v<A> &&
+        (!std::is_same_v<std::remove_cv_t<A>, std::string>)static void Method(std::string_view method,
+                                                                              void (T::*fn)(A&)) {
+        Info<T>().methods[std::string(method)] = [fn](eng::Component& c, const MethodArgs& a) {
+            if (auto* argument = dynamic_cast<A*>(a.componentValue)) (static_cast<T&>(c).*fn)(*argument);
         };
     }
     /// Declares that Derived inherits Base's bindable methods.

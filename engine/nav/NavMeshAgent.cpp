@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSystem.h"
 
 namespace eng {
@@ -303,11 +304,37 @@ bool NavMeshAgent::Warp(Vector3 position) {
     return true;
 }
 
+bool NavMeshAgent::Blocked(const Vector3& from, const Vector3& to) const {
+    if (!_system) return false;
+    for (const NavMeshObstacle* obstacle : _system->Obstacles()) {
+        if (obstacle->Carving() || !obstacle->BlocksAgents() || !obstacle->IsActiveAndEnabled()) continue;
+        // An agent already inside may leave; it may not go in.
+        if (obstacle->FootprintContains(to, _radius) && !obstacle->FootprintContains(from, _radius))
+            return true;
+    }
+    return false;
+}
+
 void NavMeshAgent::Move(Vector3 offset) {
     dtCrowdAgent* agent = CrowdAgent();
     NavMeshData* mesh = _system ? _system->CurrentMesh() : nullptr;
     if (!agent || !mesh || agent->state == DT_CROWDAGENT_STATE_INVALID || !Finite(offset)) return;
-    const Vector3 target = ToVector(agent->npos) + offset;
+    const Vector3 from = ToVector(agent->npos);
+    Vector3 target = from + offset;
+    if (Blocked(from, target)) {
+        // Slide along a blocking obstacle by the part of the move that stays clear of it.
+        const Vector3 alongX = from + Vector3(offset.x, 0, 0);
+        const Vector3 alongZ = from + Vector3(0, 0, offset.z);
+        if (!Blocked(from, alongX) && std::abs(offset.x) >= std::abs(offset.z)) {
+            target = alongX;
+        } else if (!Blocked(from, alongZ)) {
+            target = alongZ;
+        } else if (!Blocked(from, alongX)) {
+            target = alongX;
+        } else {
+            return;
+        }
+    }
     // The corridor slides along the surface and keeps the path's start in step.
     if (agent->corridor.movePosition(Ptr(target), &mesh->Query(), _system->Crowd()->getFilter(0)))
         dtVcopy(agent->npos, agent->corridor.getPos());

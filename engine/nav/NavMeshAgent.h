@@ -75,7 +75,8 @@ public:
     /// mesh. When the agent is disabled, or no mesh is near, the transform is moved there instead
     /// (the agent then attaches when a mesh appears) and the result is false.
     bool Warp(Vector3 position);
-    /// Moves by offset at once along the mesh surface, sliding along edges; ignores the path.
+    /// Moves by offset at once along the mesh surface, sliding along edges and along non-carving
+    /// obstacles that block agents; ignores the path.
     void Move(Vector3 offset);
 
     // State
@@ -101,6 +102,8 @@ public:
     void OnDisable() override;
 
 private:
+    /// Whether moving from one point to another enters a blocking obstacle.
+    bool Blocked(const Vector3& from, const Vector3& to) const;
     friend class NavMeshSystem;
 
     // Called by NavMeshSystem.

@@ -60,6 +60,27 @@ void NavMeshObstacle::Reflect(Fields& f) {
     f("carveOnlyStationary", _carveOnlyStationary);
     f("moveThreshold", _moveThreshold);
     f("timeToStationary", _timeToStationary);
+    f("blocksAgents", _blocksAgents);
+}
+
+bool NavMeshObstacle::FootprintContains(const Vector3& point, float margin) const {
+    const eng::Transform& t = Transform();
+    const Vector3 local = t.InverseTransformPoint(point) - _center;
+    const Vector3 scale = t.LossyScale();
+    const auto widened = [margin](float half, float axisScale) {
+        const float s = std::abs(axisScale);
+        return s > 1e-5f ? half + margin / s : half;
+    };
+    constexpr float kBelow = 2.0f;  // metres under the bottom that still count (an agent's feet)
+    const float halfHeight = (_shape == NavMeshObstacleShape::Box ? _size.y : _height) * 0.5f;
+    const float below = std::abs(scale.y) > 1e-5f ? kBelow / std::abs(scale.y) : kBelow;
+    if (local.y < -halfHeight - below || local.y > halfHeight) return false;
+    if (_shape == NavMeshObstacleShape::Box) {
+        return std::abs(local.x) <= widened(_size.x * 0.5f, scale.x) &&
+               std::abs(local.z) <= widened(_size.z * 0.5f, scale.z);
+    }
+    const float radius = widened(_radius, std::max(std::abs(scale.x), std::abs(scale.z)));
+    return local.x * local.x + local.z * local.z <= radius * radius;
 }
 
 NavMeshObstacle::Pose NavMeshObstacle::CurrentPose() const {

@@ -2,7 +2,9 @@
 // made when a builder builds; enabling, disabling, resizing or moving the
 // obstacle asks the builders around it for a rebuild. A moving obstacle is
 // re-carved once it has stood still for timeToStationary seconds (or at once
-// when carveOnlyStationary is off). Non-carving obstacles do not affect agents.
+// when carveOnlyStationary is off). A non-carving obstacle leaves the mesh and
+// its paths whole; with blocksAgents on it still stops agents moved by Move at
+// its footprint (a closed door a drawn path may cross once it is open).
 #pragma once
 
 #include <vector>
@@ -41,6 +43,13 @@ public:
     float TimeToStationary() const { return _timeToStationary; }
     void SetTimeToStationary(float seconds) { _timeToStationary = seconds; }
 
+    /// Agents moved by Move do not enter its footprint while it is enabled and active.
+    bool BlocksAgents() const { return _blocksAgents; }
+    void SetBlocksAgents(bool blocks) { _blocksAgents = blocks; }
+    /// Whether world point lies in the shape's ground footprint widened by margin (m), from
+    /// 2 m below its bottom to its top.
+    bool FootprintContains(const Vector3& point, float margin) const;
+
     /// World box around the obstacle's shape.
     Bounds WorldBounds() const;
     /// Appends the volume a build cuts out: floors up to agentHeight below the shape's bottom and
@@ -76,6 +85,7 @@ private:
     bool _carveOnlyStationary = true;
     float _moveThreshold = 0.1f;     ///< Metres (or ~degrees of turn) before a move re-carves.
     float _timeToStationary = 0.5f;  ///< Seconds a moved obstacle must stand still before re-carving.
+    bool _blocksAgents = false;      ///< Stops Move at the footprint (see BlocksAgents).
 
     Pose _carved;  // pose the mesh reflects (or will, once the requested build runs)
     Bounds _carvedBounds;

@@ -113,6 +113,17 @@ void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity) {
     if (angularVelocity != Vector3::Zero()) _body->activate(true);
 }
 
+void Rigidbody::ResetMotion() {
+    _pendingVelocity = Vector3::Zero();
+    _pendingAngularVelocity = Vector3::Zero();
+    _pendingAngularAcceleration = Vector3::Zero();
+    _hasMoveTarget = _hasMoveRotation = false;
+    if (!Simulated()) return;
+    _body->setLinearVelocity(btVector3(0, 0, 0));
+    _body->setAngularVelocity(btVector3(0, 0, 0));
+    _body->clearForces();
+}
+
 Vector3 Rigidbody::Position() const {
     if (!Simulated()) return Transform().Position();
     const btTransform& pose = _body->getWorldTransform();

@@ -87,6 +87,10 @@ public:
     void MovePosition(const Vector3& position);
     void MoveRotation(const Quaternion& rotation);
 
+    /// Forgets all motion: velocities, forces and moves waiting for the next step, also those kept
+    /// while disabled. A body back from a pool starts still at its transform.
+    void ResetMotion();
+
     // ---- Sleeping --------------------------------------------------------------------------------
     void WakeUp();
     void Sleep();

@@ -116,6 +116,9 @@ bool GlBackend::Init(const WindowSettings& settings, ShaderLookup shaders, std::
 GlBackend::~GlBackend() {
     if (!_context) return;
     _context->MakeCurrent();
+    if (_offscreenFbo) glDeleteFramebuffers(1, &_offscreenFbo);
+    if (_offscreenColor) glDeleteRenderbuffers(1, &_offscreenColor);
+    if (_offscreenDepth) glDeleteRenderbuffers(1, &_offscreenDepth);
     _shaders.reset();
     if (_overlayProgram.id) glDeleteProgram(_overlayProgram.id);
     for (auto& [id, mesh] : _meshes) {
@@ -383,6 +386,60 @@ void GlBackend::DrawQueue(const RenderQueue& queue, const RenderView& view, cons
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+bool GlBackend::RenderToPixels(int width, int height, const Color& clear, const RenderQueue& queue,
+                               const RenderView& view, const SceneLighting& lighting,
+                               std::vector<uint8_t>& rgba) {
+    if (width < 1 || height < 1) return false;
+    if (!_offscreenFbo || width > _offscreenWidth || height > _offscreenHeight) {
+        if (_offscreenFbo) glDeleteFramebuffers(1, &_offscreenFbo);
+        if (_offscreenColor) glDeleteRenderbuffers(1, &_offscreenColor);
+        if (_offscreenDepth) glDeleteRenderbuffers(1, &_offscreenDepth);
+        // Grown in steps so a few differently sized views share one target.
+        _offscreenWidth = std::max({width, _offscreenWidth, 256});
+        _offscreenHeight = std::max({height, _offscreenHeight, 256});
+        glGenFramebuffers(1, &_offscreenFbo);
+        glGenRenderbuffers(1, &_offscreenColor);
+        glGenRenderbuffers(1, &_offscreenDepth);
+        glBindFramebuffer(GL_FRAMEBUFFER, _offscreenFbo);
+        glBindRenderbuffer(GL_RENDERBUFFER, _offscreenColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _offscreenWidth, _offscreenHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _offscreenColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, _offscreenDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _offscreenWidth, _offscreenHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _offscreenDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("Renderer: the offscreen target could not be made; UI model views stay empty");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &_offscreenFbo);
+            glDeleteRenderbuffers(1, &_offscreenColor);
+            glDeleteRenderbuffers(1, &_offscreenDepth);
+            _offscreenFbo = _offscreenColor = _offscreenDepth = 0;
+            _offscreenWidth = _offscreenHeight = 0;
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _offscreenFbo);
+    glViewport(0, 0, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    DrawQueue(queue, view, lighting);
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Vector2Int size = DrawableSize();
+    glViewport(0, 0, size.x, size.y);
+    return ok;
 }
 
 void GlBackend::BeginOverlays() {

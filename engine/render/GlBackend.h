@@ -59,6 +59,11 @@ public:
     void BeginFrame();
     void BeginCamera(const Rect& pixelRect, CameraClear clear, const Color& background);
     void DrawQueue(const RenderQueue& queue, const RenderView& view, const SceneLighting& lighting);
+    /// Draws queue into an offscreen target of width x height pixels cleared to clear (alpha
+    /// kept, so what the queue leaves empty stays transparent) and reads it back: RGBA rows bottom
+    /// to top. Leaves the window's framebuffer bound. False when the target cannot be made.
+    bool RenderToPixels(int width, int height, const Color& clear, const RenderQueue& queue,
+                        const RenderView& view, const SceneLighting& lighting, std::vector<uint8_t>& rgba);
     void BeginOverlays();
     /// Reads the back buffer (call before Present): RGBA rows top to bottom, alpha forced to 255.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
@@ -102,6 +107,8 @@ private:
     std::unordered_map<uint64_t, GpuTexture> _textures;
     std::unordered_map<uint64_t, GpuTexture> _overlayTextures;
     unsigned _white = 0;
+    unsigned _offscreenFbo = 0, _offscreenColor = 0, _offscreenDepth = 0;  ///< Reused while the size fits.
+    int _offscreenWidth = 0, _offscreenHeight = 0;
     unsigned _dynamicVao = 0, _dynamicVbo = 0, _dynamicIbo = 0;
     unsigned _overlayVao = 0, _overlayVbo = 0, _overlayIbo = 0;
     size_t _overlayIndexCount = 0;

@@ -167,10 +167,17 @@ void RenderSystem::BuildQueue(const Camera& camera, RenderQueue& queue) {
     queue.Clear();
     const RenderView view = camera.View();
     for (Renderer* renderer : _renderers) {
-        if (!renderer->IsActiveAndEnabled() || !view.SeesLayer(renderer->GameObject().Layer())) continue;
+        if (!renderer->IsActiveAndEnabled() || renderer->DrawnOffscreen() ||
+            !view.SeesLayer(renderer->GameObject().Layer()))
+            continue;
         renderer->Collect(view, queue);
     }
     queue.Sort();
+}
+
+void RenderSystem::RequestOffscreen(OffscreenRequest request) {
+    if (_headless || request.width < 1 || request.height < 1) return;
+    _offscreen.push_back(std::move(request));
 }
 
 void RenderSystem::RequestScreenshot(std::string path) {
@@ -187,6 +194,7 @@ void RenderSystem::Render() {
     }
     if (!_gl && !_windowFailed) OpenWindow();
     if (!_gl) {
+        _offscreen.clear();
         if (!_screenshotPath.empty()) {
             Fail("Screenshot " + _screenshotPath, "there is no window", "not written");
             _screenshotPath.clear();
@@ -201,6 +209,24 @@ void RenderSystem::Render() {
     }
 
     _gl->BeginFrame();
+    if (!_offscreen.empty()) {
+        std::vector<OffscreenRequest> requests = std::move(_offscreen);
+        _offscreen.clear();
+        std::vector<uint8_t> pixels;
+        for (OffscreenRequest& request : requests) {
+            _queue.Clear();
+            for (const Ref<Renderer>& ref : request.renderers) {
+                Renderer* renderer = ref.Get();
+                if (renderer && renderer->IsActiveAndEnabled()) renderer->Collect(request.view, _queue);
+            }
+            _queue.Sort();
+            if (_gl->RenderToPixels(request.width, request.height, request.clear, _queue, request.view,
+                                    request.lighting, pixels) &&
+                request.done)
+                request.done(pixels, request.width, request.height);
+        }
+        _gl->BeginFrame();  // the offscreen passes drew into their own target; start the frame clean
+    }
     SceneLighting lighting;
     lighting.time = static_cast<float>(Time::TimeSinceStart());
     if (const Light* light = MainLight()) {

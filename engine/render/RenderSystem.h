@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/geometry/MeshShapes.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/GlBackend.h"
 #include "engine/render/Material.h"
 #include "engine/render/OverlayPainter.h"
 #include "engine/render/RenderQueue.h"
@@ -49,6 +51,19 @@ struct InlineMaterialKey {
     std::string texture;
     bool vertexColors = false;
     int renderQueue = -1;
+};
+
+/// A picture of a few renderers drawn apart from the scene, e.g. a model shown in the UI.
+struct OffscreenRequest {
+    std::vector<Ref<Renderer>> renderers;
+    RenderView view;
+    SceneLighting lighting;
+    int width = 0;   ///< Pixels. [Limit: >= 1]
+    int height = 0;  ///< Pixels. [Limit: >= 1]
+    Color clear{0, 0, 0, 0};
+    /// Gets the picture: RGBA rows bottom to top, width x height. Not called when nothing could be
+    /// drawn (headless, no window, a target that cannot be made).
+    std::function<void(std::vector<uint8_t>& rgba, int width, int height)> done;
 };
 
 struct RenderStats {
@@ -118,6 +133,11 @@ public:
     /// the subscription is disposed.
     Subscription AddOverlay(int order, std::function<void(OverlayPainter&)> draw);
 
+    // ---- Offscreen ------------------------------------------------------------------------------
+    /// Draws the request at the start of this frame's render, before the cameras; dropped headless.
+    void RequestOffscreen(OffscreenRequest request);
+    size_t PendingOffscreen() const { return _offscreen.size(); }
+
     // ---- Frame ----------------------------------------------------------------------------------
     /// What camera would draw this frame, sorted (CPU only; works headless).
     void BuildQueue(const Camera& camera, RenderQueue& queue);
@@ -157,6 +177,7 @@ private:
     std::string _screenshotPath;
     RenderStats _stats;
     RenderQueue _queue;  ///< Reused every frame.
+    std::vector<OffscreenRequest> _offscreen;
 };
 
 }  // namespace eng

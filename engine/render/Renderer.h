@@ -41,6 +41,10 @@ public:
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
+    /// Drawn only into an offscreen view (a model shown in the UI): cameras skip it.
+    bool DrawnOffscreen() const { return _drawnOffscreen; }
+    void SetDrawnOffscreen(bool offscreen) { _drawnOffscreen = offscreen; }
+
     /// Adds this frame's draws for one camera (called only when enabled and on a visible layer).
     virtual void Collect(const RenderView& view, RenderQueue& queue) = 0;
 
@@ -61,6 +65,7 @@ protected:
     AssetRef<eng::Material> _materialAsset;
     std::vector<AssetRef<eng::Material>> _materialAssets;  ///< More slots; [0] replaces "material".
     int _sortingOrder = 0;
+    bool _drawnOffscreen = false;
 
 private:
     void EnsureMaterials();

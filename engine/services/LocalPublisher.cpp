@@ -73,6 +73,16 @@ LocalPublisher::LocalPublisher(Settings settings, Prefs& prefs)
     }
     _runtime.advertisingId = id;
 
+    // What the game ships with first; a test or player file goes on top, key by key.
+    if (!_settings.shippedConfigPath.empty()) {
+        std::error_code error;
+        if (std::filesystem::exists(_settings.shippedConfigPath, error)) {
+            _remoteConfig.LoadOverrides(_settings.shippedConfigPath);
+        } else {
+            Log::Warning("remote config " + _settings.shippedConfigPath.string() +
+                         ": the game's own values are missing; every key keeps its built-in default");
+        }
+    }
     if (!_settings.remoteConfigPath.empty()) {
         _remoteConfig.LoadOverrides(_settings.remoteConfigPath);
     } else if (!_settings.dataDir.empty()) {
@@ -100,6 +110,7 @@ void LocalPublisher::Initialize(const std::string& appKey) {
     if (appKey.empty()) Warn("publisher", "initialising without an app key", "the local services still work");
     _initializedAt = Time::RealTime() + std::max(_settings.initializeDelay, 0.0);
     _interstitialReadyAt = _rewardedReadyAt = _initializedAt + std::max(_settings.adLoadDelay, 0.0);
+    _rewardedReadyAtByPlacement.clear();
 }
 
 bool LocalPublisher::IsInitialized() const {
@@ -114,8 +125,13 @@ bool LocalPublisher::IsInterstitialAvailable(const std::string&) const {
     return Ready(_interstitialReadyAt);
 }
 
-bool LocalPublisher::IsRewardedAvailable(const std::string&) const {
-    return Ready(_rewardedReadyAt);
+double LocalPublisher::RewardedReadyAt(const std::string& placement) const {
+    const auto it = _rewardedReadyAtByPlacement.find(placement);
+    return it != _rewardedReadyAtByPlacement.end() ? it->second : _rewardedReadyAt;
+}
+
+bool LocalPublisher::IsRewardedAvailable(const std::string& placement) const {
+    return Ready(RewardedReadyAt(placement));
 }
 
 void LocalPublisher::ShowInterstitial(const std::string& placement, CloseCallback onClose) {
@@ -130,16 +146,22 @@ void LocalPublisher::Show(AdOverlay::Kind kind, const std::string& placement, Cl
     const bool rewarded = kind == AdOverlay::Kind::Rewarded;
     const std::string what =
         std::string(rewarded ? "rewarded video" : "interstitial") + " \"" + placement + "\"";
-    if (!Ready(rewarded ? _rewardedReadyAt : _interstitialReadyAt) || !Engine::Current()) {
+    if (!Ready(rewarded ? RewardedReadyAt(placement) : _interstitialReadyAt) || !Engine::Current()) {
         Log::Warning("publisher: " + what + " is not available");
         Deliver(std::move(onClose), false, what);
         return;
     }
     const double seconds = rewarded ? _settings.rewardedSeconds : _settings.interstitialSeconds;
     _ad.Reset(AdOverlay::Create(
-        kind, placement, seconds, [this, rewarded, what, onClose = std::move(onClose)](bool watched) mutable {
+        kind, placement, seconds,
+        [this, rewarded, placement, what, onClose = std::move(onClose)](bool watched) mutable {
             const double next = Time::RealTime() + std::max(_settings.adLoadDelay, 0.0);
-            (rewarded ? _rewardedReadyAt : _interstitialReadyAt) = next;
+            // Each rewarded placement loads its own video; the others stay ready.
+            if (rewarded) {
+                _rewardedReadyAtByPlacement[placement] = next;
+            } else {
+                _interstitialReadyAt = next;
+            }
             // An interstitial counts as shown however it ended; a video
             // earns its reward only when watched to the end.
             Deliver(std::move(onClose), rewarded ? watched : true, what);

@@ -1,9 +1,10 @@
 // The publisher service kept on this machine. Initialisation completes after a short delay on the
-// real clock; the remote configuration takes its overrides from --remote-config FILE or
-// remote_config.json in the data folder; the advertising id is a random UUID made once and kept in
-// stored settings. Ads become available a load delay after initialisation and again after each
-// show, and are shown as in-game overlays (AdOverlay, BannerAd, RateUsPopup) in the active scene.
-// Tracking calls go to publisher.jsonl in the data folder, one JSON line each.
+// real clock; the remote configuration takes the values the game ships with (a file in its
+// assets), then overrides from --remote-config FILE or remote_config.json in the data folder; the advertising
+// id is a random UUID made once and kept in stored settings. Ads become available a load delay after
+// initialisation and again after each show (rewarded videos per placement: showing one leaves the other
+// placements ready), and are shown as in-game overlays (AdOverlay, BannerAd, RateUsPopup) in the active
+// scene. Tracking calls go to publisher.jsonl in the data folder, one JSON line each.
 //
 // Close callbacks run in the update phase of the frame after the ad closed (or, when nothing could
 // be shown, of the next frame), never inside a Show call, and exactly once. A scene load removes
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -33,14 +35,15 @@ public:
     static constexpr const char* kAdvertisingIdKey = "publisher.advertising_id";
 
     struct Settings {
-        std::filesystem::path dataDir;           ///< Tracking file and default overrides; empty: no files.
-        std::filesystem::path remoteConfigPath;  ///< Explicit overrides file; empty: the data folder's.
-        std::string appVersion;                  ///< Empty: the version this build was made as.
-        int segment = 0;                         ///< Analytics segment reported in RuntimeInfo.
-        double initializeDelay = 0.5;            ///< Real seconds from Initialize to initialised. [>= 0]
-        double adLoadDelay = 1.0;                ///< Real seconds until an ad is ready again. [>= 0]
-        double interstitialSeconds = 3.0;        ///< Countdown of an interstitial. [>= 0]
-        double rewardedSeconds = 5.0;            ///< Countdown a rewarded video must be watched. [>= 0]
+        std::filesystem::path dataDir;            ///< Tracking file and default overrides; empty: no files.
+        std::filesystem::path remoteConfigPath;   ///< Explicit overrides file; empty: the data folder's.
+        std::filesystem::path shippedConfigPath;  ///< The game's own values, read first; empty: none.
+        std::string appVersion;                   ///< Empty: the version this build was made as.
+        int segment = 0;                          ///< Analytics segment reported in RuntimeInfo.
+        double initializeDelay = 0.5;             ///< Real seconds from Initialize to initialised. [>= 0]
+        double adLoadDelay = 1.0;                 ///< Real seconds until an ad is ready again. [>= 0]
+        double interstitialSeconds = 3.0;         ///< Countdown of an interstitial. [>= 0]
+        double rewardedSeconds = 5.0;             ///< Countdown a rewarded video must be watched. [>= 0]
     };
 
     /// Reads the overrides and the advertising id (made and stored when missing) at once.
@@ -84,6 +87,8 @@ private:
     /// Runs onClose(result) in the next frame's update phase.
     void Deliver(CloseCallback onClose, bool result, const std::string& what);
     bool Ready(double readyAt) const;
+    /// When placement's rewarded video is loaded (real clock).
+    double RewardedReadyAt(const std::string& placement) const;
     void Track(const char* event, nlohmann::ordered_json params);
 
     Settings _settings;
@@ -93,7 +98,8 @@ private:
     bool _initializeCalled = false;
     double _initializedAt = 0;  ///< Real clock.
     double _interstitialReadyAt = 0;
-    double _rewardedReadyAt = 0;
+    double _rewardedReadyAt = 0;  ///< Placements not shown yet.
+    std::map<std::string, double, std::less<>> _rewardedReadyAtByPlacement;
     Ref<AdOverlay> _ad;
     Ref<BannerAd> _banner;
     Ref<RateUsPopup> _rateUs;

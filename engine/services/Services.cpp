@@ -31,8 +31,8 @@ void WarnFallback(const char* service) {
 
 }  // namespace
 
-void Services::StartLocal(const std::filesystem::path& dataDir,
-                          const std::filesystem::path& remoteConfigPath) {
+void Services::StartLocal(const std::filesystem::path& dataDir, const std::filesystem::path& remoteConfigPath,
+                          const std::filesystem::path& shippedConfigPath) {
     Registry& registry = Current();
     Shutdown();
     const std::filesystem::path dir = dataDir.empty() ? DataDirectory::Get() : dataDir;
@@ -42,6 +42,7 @@ void Services::StartLocal(const std::filesystem::path& dataDir,
     LocalPublisher::Settings settings;
     settings.dataDir = dir;
     settings.remoteConfigPath = remoteConfigPath;
+    settings.shippedConfigPath = shippedConfigPath;
     auto publisher = std::make_unique<LocalPublisher>(settings, Prefs::Current());
     publisher->Initialize(registry.keys.publisherAppKey);
     registry.publisher = std::move(publisher);

@@ -22,8 +22,10 @@ public:
     /// the deployment keys, logs which are set, and initialises the publisher with its key; the
     /// analytics SDK is started by the game. Haptics open a rumble device unless the current
     /// engine is headless (or there is none). Replaces services set up earlier.
+    /// shippedConfigPath: the remote values the game ships with, under the overrides (may be empty).
     static void StartLocal(const std::filesystem::path& dataDir,
-                           const std::filesystem::path& remoteConfigPath);
+                           const std::filesystem::path& remoteConfigPath,
+                           const std::filesystem::path& shippedConfigPath = {});
 
     static PublisherSdk& Publisher();
     static AnalyticsSdk& Analytics();

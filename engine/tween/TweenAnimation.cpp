@@ -71,7 +71,7 @@ void TweenAnimation::OnDestroy() {
 }
 
 void TweenAnimation::Reflect(Fields& f) {
-    f("type", _type);
+    f("tweenType", _type);  // "type" names the component in a template
     f("endValue", _endValue);
     f("relative", _relative);
     f("duration", _duration);

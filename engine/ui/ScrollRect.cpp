@@ -93,6 +93,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!viewport->ScreenPointToLocal(data.position, _pointerStartLocal)) return;
     _contentStartPosition = _content->AnchoredPosition();
     _dragging = true;
+    _onBeginDrag.Publish({});
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
@@ -108,7 +109,10 @@ void ScrollRect::OnDrag(PointerEventData& data) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) {
+    // Only a drag that began ends: listeners pair the two.
+    if (!_dragging) return;
     _dragging = false;
+    _onEndDrag.Publish({});
 }
 
 void ScrollRect::OnDisable() {

@@ -10,6 +10,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/rx/EventStream.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -58,6 +59,11 @@ public:
     void SetVerticalNormalizedPosition(float y);
     /// Published after the content moved or resized, with the normalized position.
     const EventStream<Vector2>& OnValueChanged() const { return _onValueChanged; }
+    /// Published when a drag starts moving the content.
+    const EventStream<>& OnBeginDragAsObservable() const { return _onBeginDrag; }
+    /// Published when that drag is released, before inertia takes over; Velocity() is the
+    /// release velocity.
+    const EventStream<>& OnEndDragAsObservable() const { return _onEndDrag; }
     /// Stops any coasting and drag (re-enabled scroll views start at rest).
     void StopMovement() { _velocity = {}; }
 
@@ -97,6 +103,8 @@ private:
     Vector2 _prevPosition;
     Bounds2 _prevView, _prevContent;
     EventStream<Vector2> _onValueChanged;
+    EventStream<> _onBeginDrag;
+    EventStream<> _onEndDrag;
 };
 
 }  // namespace eng

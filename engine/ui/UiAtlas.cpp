@@ -11,14 +11,14 @@
 
 namespace eng {
 
-namespace {
-
-std::uint32_t NextTextureId() {
+std::uint32_t NextUiTextureId() {
     // Ids only have to be unique while the renderer caches uploads; a process-wide counter keeps
     // them unique across engines created one after another in tests.
     static std::atomic<std::uint32_t> next{1};
     return next++;
 }
+
+namespace {
 
 // Signed distance helpers for the procedural masks, in cell units ([-1, 1] across a cell, y up);
 // negative inside.
@@ -153,7 +153,7 @@ Vector2Int IconCellOrigin(ImageShape shape) {
 }  // namespace
 
 UiAtlas::UiAtlas() {
-    _texture.id = NextTextureId();
+    _texture.id = NextUiTextureId();
     _texture.format = UiTextureFormat::RGBA8;
     _texture.width = kSize;
     _texture.height = kSize;

@@ -47,6 +47,9 @@ struct UiTexture {
     std::uint64_t version = 0;         ///< Bumped on every change of pixels or size.
 };
 
+/// A fresh nonzero texture id, unique for the process lifetime (atlas and model views share them).
+std::uint32_t NextUiTextureId();
+
 struct UiDrawList {
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;  ///< Index into vertices.

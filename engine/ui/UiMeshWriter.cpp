@@ -36,7 +36,8 @@ void UiMeshWriter::Begin(const UiAffine& transform, const Color& color, const Re
 }
 
 void UiMeshWriter::EnsureCommand() {
-    const std::uint32_t texture = _atlas.Texture().id;
+    const UiTexture* source = _texture ? _texture : &_atlas.Texture();
+    const std::uint32_t texture = source->id;
     if (_list.commands.empty() || _list.commands.back().clip != _clip ||
         _list.commands.back().textureId != texture) {
         UiDrawCommand command;
@@ -45,8 +46,8 @@ void UiMeshWriter::EnsureCommand() {
         command.firstIndex = static_cast<std::uint32_t>(_list.indices.size());
         _list.commands.push_back(command);
     }
-    if (std::find(_list.textures.begin(), _list.textures.end(), &_atlas.Texture()) == _list.textures.end())
-        _list.textures.push_back(&_atlas.Texture());
+    if (std::find(_list.textures.begin(), _list.textures.end(), source) == _list.textures.end())
+        _list.textures.push_back(source);
 }
 
 void UiMeshWriter::AddConvex(const std::vector<UiMeshVertex>& polygon) {

@@ -37,6 +37,9 @@ public:
     /// Where the next graphic sits, its final colour (tint and group alpha applied) and its clip.
     void Begin(const UiAffine& transform, const Color& color, const Rect& clip);
 
+    /// The texture the following geometry samples (nullptr: the atlas, the default). The texture
+    /// must stay alive until the list is drawn.
+    void SetTexture(const UiTexture* texture) { _texture = texture; }
     /// An axis-aligned local quad; uv.y goes with the quad's bottom edge.
     void AddQuad(const Rect& local, const Rect& uv);
     /// A quad whose texture rows run top to bottom (glyphs): uv.y goes with the top edge.
@@ -59,6 +62,7 @@ private:
     UiAffine _transform;
     Color _color = Color::White();
     Rect _clip;
+    const UiTexture* _texture = nullptr;
 };
 
 }  // namespace eng

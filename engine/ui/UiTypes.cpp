@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiModelView.h"
 
 namespace eng {
 
@@ -24,6 +25,7 @@ void RegisterUiTypes() {
     TypeRegistry::Component<CanvasGroup>("CanvasGroup");
     TypeRegistry::Component<RectMask2D>("RectMask2D");
     TypeRegistry::Component<Image>("Image");
+    TypeRegistry::Component<UiModelView>("UiModelView");
     TypeRegistry::Component<Text>("Text");
     TypeRegistry::Component<Button>("Button");
     TypeRegistry::Component<Toggle>("Toggle");

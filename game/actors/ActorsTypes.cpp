@@ -15,6 +15,15 @@
 #include "game/actors/bridges/ActorMovingStatesToAnimator.h"
 #include "game/actors/bridges/ActorWeaponClassToAnimator.h"
 #include "game/actors/bridges/AnimatorSettings.h"
+#include "game/actors/bridges/GameCameraTypeToAnimator.h"
+#include "game/actors/bridges/GameModelBoolParamToAnimator.h"
+#include "game/actors/bridges/GameStatesToAnimator.h"
+#include "game/actors/bridges/GoalStateToAnimator.h"
+#include "game/actors/bridges/PlayerDeathToAnimator.h"
+#include "game/actors/bridges/PlayerMovingStatesToAnimator.h"
+#include "game/actors/bridges/TriggerStateToAnimator.h"
+#include "game/actors/bridges/WeaponStateToAnimator.h"
+#include "game/actors/healthbar/AlignToCamera.h"
 #include "game/actors/healthbar/HealthBar.h"
 #include "game/actors/healthbar/HealthBarController.h"
 #include "game/actors/ragdoll/ActorRagdoll.h"
@@ -46,6 +55,7 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<ActorRagdoll>("ActorRagdoll");
     TypeRegistry::Component<DeathPositionMarker>("DeathPositionMarker");
     TypeRegistry::Component<HealthBar>("HealthBar");
+    TypeRegistry::Component<AlignToCamera>("AlignToCamera");
     TypeRegistry::Component<HealthBarController>("HealthBarController");
     TypeRegistry::Config<HealthBarControllerConfig>("HealthBarControllerConfig");
     TypeRegistry::Abstract<ParamsToAnimatorBase>("ParamsToAnimatorBase");
@@ -55,6 +65,14 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<ActorAttackingStatesToAnimator>("ActorAttackingStatesToAnimator");
     TypeRegistry::Component<ActorWeaponClassToAnimator>("ActorWeaponClassToAnimator");
     TypeRegistry::Component<AnimatorSettings>("AnimatorSettings");
+    TypeRegistry::Component<PlayerDeathToAnimator>("PlayerDeathToAnimator");
+    TypeRegistry::Component<PlayerMovingStatesToAnimator>("PlayerMovingStatesToAnimator");
+    TypeRegistry::Component<WeaponStateToAnimator>("WeaponStateToAnimator");
+    TypeRegistry::Component<GameStatesToAnimator>("GameStatesToAnimator");
+    TypeRegistry::Component<GameModelBoolParamToAnimator>("GameModelBoolParamToAnimator");
+    TypeRegistry::Component<GameCameraTypeToAnimator>("GameCameraTypeToAnimator");
+    TypeRegistry::Component<GoalStateToAnimator>("GoalStateToAnimator");
+    TypeRegistry::Component<TriggerStateToAnimator>("TriggerStateToAnimator");
     TypeRegistry::Component<ActorAnimationEventReceiver>("ActorAnimationEventReceiver");
     TypeRegistry::Method<ActorAnimationEventReceiver>("OnFireEvent",
                                                       &ActorAnimationEventReceiver::OnFireEvent);

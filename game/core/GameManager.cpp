@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Trace.h"
 #include "engine/rx/Scheduler.h"
+#include "game/combat/events/GameEventsManager.h"
 #include "game/core/BeaconGameConfig.h"
 #include "game/core/GameModel.h"
 #include "game/services/AnalyticsManager.h"
@@ -332,12 +333,22 @@ int GameManager::TimeScaleAffectorCount() const {
     return _timeScale.AffectorCount();
 }
 
-void GameManager::SlowMoEnableAlert(Actor* actor) {
-    if (Model().GetBoolParam(GameParams::SlowMotionEnabled).Value()) _slowMoAlert.Publish(actor);
-}
-
 void GameManager::OnTouchesChanged(bool hasTouches) {
     _timeScale.OnTouchesChanged(hasTouches, _gameState.Value() == GameStates::Game);
+}
+
+void GameManager::SlowMoEnableAlert(Actor* actor) {
+    if (!Model().GetBoolParam(GameParams::SlowMotionEnabled).Value()) return;
+    _slowMoAlert.Publish(actor);
+    if (GameEventsManager* events = GetGameEventsManager()) events->OnSlowMoAlert(actor);
+}
+
+GameEventsManager* GameManager::GetGameEventsManager() {
+    if (!_gameEventsManager) {
+        if (eng::Engine* engine = eng::Engine::Current())
+            _gameEventsManager.Reset(engine->ActiveScene().FindObjectOfType<GameEventsManager>(true));
+    }
+    return _gameEventsManager.Get();
 }
 
 void GameManager::LateUpdate() {

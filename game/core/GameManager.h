@@ -31,12 +31,15 @@ class Actor;
 class AnalyticsManager;
 class Chunk;
 class CombatManager;
+class GameEventsManager;
 class GameLocalNavMeshBuilder;
 class GameModel;
 class InputManager;
 class MonetizationManager;
+class MovingPointsController;
 class Player;
 class TargetsManager;
+class WeaponsShopManager;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -87,11 +90,13 @@ public:
     void UnRegisterTimeScaleAffector(eng::Transform* affector);
     /// Affectors registered now (those destroyed meanwhile not counted).
     int TimeScaleAffectorCount() const;
-    /// Danger close to the player (an enemy bullet about to hit, a charge): publishes the alert when
-    /// the SlowMotionEnabled parameter is on, else nothing.
-    void SlowMoEnableAlert(Actor* actor);
     /// Touch presence from the input manager: holding a finger during play speeds the game up.
     void OnTouchesChanged(bool hasTouches);
+    /// Danger close to the player (actor: its source, nullptr for none, e.g. a door): when the
+    /// SlowMotionEnabled parameter is on, publishes the alert and starts or extends slow motion.
+    void SlowMoEnableAlert(Actor* actor);
+    /// The scene's game events manager (cached; searched again when gone), or nullptr.
+    GameEventsManager* GetGameEventsManager();
 
     void AddSoft(int softCount);
     void AddSessionSoft(int softCount);
@@ -100,6 +105,14 @@ public:
     void AddKeys(int keysCount);
     void SpendKeys(int keysCount);
     void AddLevelCompleted();
+    /// Books a pickup (keys at once; soft through the session pool straight into the wallet) and,
+    /// when movePointsToUi, flies its icons from worldPos (seen by the game camera) to the counter.
+    void CollectCurrency(int amount, const eng::Vector3& worldPos, CurrencyType currencyType,
+                         bool movePointsToUi);
+    /// The scene's weapons shop (cached; searched again when gone), or nullptr.
+    WeaponsShopManager* GetWeaponsShop();
+    /// The scene's flying-currency effect (cached; searched again when gone), or nullptr.
+    MovingPointsController* GetMovingPointsController();
     void SwitchToNextProgress();
 
     void CleanupGame();
@@ -201,8 +214,11 @@ private:
     eng::Ref<AnalyticsManager> _analytics;
     eng::Ref<MonetizationManager> _monetization;
     eng::Ref<InputManager> _inputManager;
+    eng::Ref<GameEventsManager> _gameEventsManager;
     eng::Ref<CombatManager> _combatManager;
     eng::Ref<TargetsManager> _targetsManager;
+    eng::Ref<WeaponsShopManager> _weaponsShop;
+    eng::Ref<MovingPointsController> _movingPoints;
     eng::Ref<GameModel> _fallbackModel;
     eng::SubscriptionGroup _playerSubscriptions;  ///< The current player's death.
 };

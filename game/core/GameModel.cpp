@@ -124,8 +124,9 @@ void GameModel::SetUnlock(const std::string& keyName, bool isUnlocked) {
 }
 
 std::string GameModel::LootDropKey(int world, int level, int stage, int id) {
-    return std::string(lootKeyPrefix) + std::to_string(world) + std::to_string(level) +
-           std::to_string(stage) + std::to_string(id);
+    // Joined with "_" so that (1, 11, ...) and (11, 1, ...) stay apart.
+    return std::string(lootKeyPrefix) + std::to_string(world) + "_" + std::to_string(level) + "_" +
+           std::to_string(stage) + "_" + std::to_string(id);
 }
 
 bool GameModel::IsRateUsShowed() const {

@@ -55,7 +55,7 @@ public:
     static std::string WeaponKey(const std::string& weaponName) {
         return std::string(weaponKeyPrefix) + weaponName;
     }
-    /// Prefix, world, level, stage and id run together in plain decimal.
+    /// Prefix, then world, level, stage and id in plain decimal joined by "_".
     static std::string LootDropKey(int world, int level, int stage, int id);
 
     /// Read and written straight through stored settings under "RateUsShowed".

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/actors/Player.h"
+#include "game/camera/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/world/Chunk.h"
 #include "game/world/FinishPoint.h"
@@ -158,7 +159,8 @@ bool AutoplayBot::PressButton(const std::vector<std::string>& names) {
 
 std::vector<eng::Vector2> AutoplayBot::StrokeThrough(const std::vector<eng::Vector3>& corners) const {
     std::vector<eng::Vector2> stroke;
-    const eng::Camera* camera = eng::Camera::Main();
+    CameraController* controller = CameraController::Instance();
+    const eng::Camera* camera = controller ? controller->GetCamera() : nullptr;
     if (!camera || corners.empty()) return stroke;
     const float spacing = _settings.fingerSpeed * _settings.eventInterval;
     auto add = [&](const eng::Vector3& world) {

@@ -2,7 +2,7 @@
 // exactly as a finger would. On the main menu it taps the start button; in
 // Draw it asks the navigation mesh for the path from the soldier to the finish
 // and draws it as one stroke at a finger's pace (world points projected through
-// the main camera); on the result screen it taps continue. With a level limit
+// the game camera); on the result screen it taps continue. With a level limit
 // it quits the engine at the result screen after that many won levels.
 // It gives up, as a player would, on a level it cannot win: after three losses
 // of one level, or a minute of game time in Draw without a stroke that reaches

@@ -5,6 +5,7 @@
 #include "game/input/InputDrawer.h"
 #include "game/input/InputManager.h"
 #include "game/input/JoystickSwitcher.h"
+#include "game/input/MovingPointsController.h"
 #include "game/input/PathDrawer.h"
 #include "game/input/SplineDrawInput.h"
 #include "game/input/SplineDrawPointer.h"
@@ -17,6 +18,7 @@ namespace game {
 void RegisterInputTypes() {
     using eng::TypeRegistry;
     TypeRegistry::Component<InputManager>("InputManager");
+    TypeRegistry::Component<MovingPointsController>("MovingPointsController");
     TypeRegistry::Component<JoystickSwitcher>("JoystickSwitcher");
     TypeRegistry::Component<SplineDrawInput>("SplineDrawInput");
     TypeRegistry::Component<SplineDrawPointer>("SplineDrawPointer");

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventTrigger.h"
 #include "game/actors/Player.h"
+#include "game/camera/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/services/VibrationsManager.h"
 #include "game/world/Chunk.h"
@@ -59,7 +60,10 @@ SplineDrawInput* SplineDrawInput::Find() {
 }
 
 eng::Camera* SplineDrawInput::GameCamera() {
-    if (!_gameCamera) _gameCamera.Reset(eng::Camera::Main());
+    if (!_gameCamera) {
+        CameraController* controller = CameraController::Instance();
+        _gameCamera.Reset(controller ? controller->GetCamera() : nullptr);
+    }
     return _gameCamera.Get();
 }
 

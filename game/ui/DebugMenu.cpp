@@ -211,6 +211,10 @@ void DebugMenu::AddGameEntries() {
     AddButton("Lose stage", [] {
         if (GameManager* manager = GameManager::Instance()) manager->CompleteStage(false);
     });
+    AddButton("Slow motion", [] {
+        // As a door bursting would: slow motion without an enemy behind it (during play only).
+        if (GameManager* manager = GameManager::Instance()) manager->SlowMoEnableAlert(nullptr);
+    });
     AddButton("+1000 coins", [] {
         if (GameManager* manager = GameManager::Instance()) manager->AddSoft(1000);
     });

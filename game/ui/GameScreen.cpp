@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/combat/events/GameEventsManager.h"
 #include "game/core/GameManager.h"
 #include "game/ui/LevelLabels.h"
 
@@ -23,9 +24,23 @@ void GameScreen::OnCreate() {
             })
             .AddTo(Subscriptions());
     }
-    // The slow-motion banner follows the game-events manager's started and ended streams once
-    // the session has one: on at a SlowMo start, off at the end of any event.
+    // The slow-motion banner: on at a slow-motion start, off at the end of any event (a final
+    // kill that follows a slow motion keeps it until the kill ends).
     if (eng::GameObject* sloMo = _sloMoRoot.Get()) sloMo->SetActive(false);
+    GameEventsManager* events = Manager() ? Manager()->GetGameEventsManager() : nullptr;
+    if (events && _sloMoRoot) {
+        events->OnGameEventStarted()
+            .Subscribe([this](const GameEventPtr& event) {
+                eng::GameObject* sloMo = _sloMoRoot.Get();
+                if (sloMo && event && event->GetEventType() == GameEventTypes::SlowMo) sloMo->SetActive(true);
+            })
+            .AddTo(Subscriptions());
+        events->OnGameEventEnded()
+            .Subscribe([this](const GameEventPtr&) {
+                if (eng::GameObject* sloMo = _sloMoRoot.Get()) sloMo->SetActive(false);
+            })
+            .AddTo(Subscriptions());
+    }
     BindProgressLabel(_progressLabel, Subscriptions());
 }
 

@@ -7,10 +7,6 @@
 
 namespace game {
 
-std::string FormatProgress(int world, int level, int stage) {
-    return std::to_string(world) + "-" + std::to_string(level) + "-" + std::to_string(stage);
-}
-
 std::string FormatPlayTime(int seconds) {
     if (seconds < 0) seconds = 0;
     char text[24];
@@ -18,20 +14,18 @@ std::string FormatPlayTime(int seconds) {
     return text;
 }
 
+std::string FormatLevel(int progress) {
+    return std::to_string(progress + 1);
+}
+
 void BindProgressLabel(const eng::Ref<eng::Text>& label, eng::SubscriptionGroup& subscriptions) {
     GameModel* model = GameModel::Instance();
     if (!label || !model) return;
-    auto refresh = [label, model] {
-        if (eng::Text* text = label.Get()) {
-            text->SetText(FormatProgress(model->GetIntParam(GameParams::CurrentWorldNum).Value(),
-                                         model->GetIntParam(GameParams::CurrentLevelNum).Value(),
-                                         model->GetIntParam(GameParams::CurrentStageNum).Value()));
-        }
-    };
-    for (GameParams param :
-         {GameParams::CurrentWorldNum, GameParams::CurrentLevelNum, GameParams::CurrentStageNum}) {
-        model->GetIntParam(param).Subscribe([refresh](const int&) { refresh(); }).AddTo(subscriptions);
-    }
+    model->GetIntParam(GameParams::GameProgress)
+        .Subscribe([label](const int& progress) {
+            if (eng::Text* text = label.Get()) text->SetText(FormatLevel(progress));
+        })
+        .AddTo(subscriptions);
 }
 
 }  // namespace game

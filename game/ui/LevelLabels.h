@@ -1,4 +1,4 @@
-// The texts the level screens show: world-level-stage progress and the play time.
+// The texts the level screens show: the level the player is on and the play time.
 #pragma once
 
 #include <string>
@@ -12,11 +12,12 @@ class Text;
 
 namespace game {
 
-/// "2-5-1": world, level and stage in decimal.
-std::string FormatProgress(int world, int level, int stage);
 /// "m:ss" with whole minutes and two-digit seconds: 0 -> "0:00", 3725 -> "62:05" (negative reads 0).
 std::string FormatPlayTime(int seconds);
-/// Keeps label on the current world, level and stage from now on, whether or not it is shown.
+/// "5" for stored progress 4: the 1-based level, as the main menu shows it.
+std::string FormatLevel(int progress);
+/// Keeps label on the level the player is on from now on, whether or not it is shown. The world,
+/// level and stage parameters never advance, so the label follows the stored progress.
 void BindProgressLabel(const eng::Ref<eng::Text>& label, eng::SubscriptionGroup& subscriptions);
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// The level intro: shows the world-level-stage progress.
+// The level intro: shows the level the player is on.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -17,6 +17,7 @@ public:
 
 private:
     eng::Ref<eng::Text> _progressLabel;
+    eng::Ref<eng::Text> _progressShadowLabel;  ///< Optional drop shadow under the label.
 };
 
 }  // namespace game

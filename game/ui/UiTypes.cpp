@@ -2,8 +2,11 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/core/GameStates.h"
+#include "game/ui/CurrencyCounter.h"
 #include "game/ui/DebugMenu.h"
 #include "game/ui/FadeScreen.h"
+#include "game/ui/GameObjectiveUIKills.h"
+#include "game/ui/GameObjectivesUI.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/GearPopup.h"
 #include "game/ui/LevelStartScreen.h"
@@ -13,6 +16,7 @@
 #include "game/ui/MissionsPopup.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupManagerConfig.h"
+#include "game/ui/ProgressCounter.h"
 #include "game/ui/ResultScreen.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/ShowPopup.h"
@@ -20,9 +24,12 @@
 #include "game/ui/SquadPopup.h"
 #include "game/ui/StageEndScreen.h"
 #include "game/ui/StageStartScreen.h"
+#include "game/ui/TargetsUI.h"
+#include "game/ui/TimeScaleLabel.h"
 #include "game/ui/ToggleButton.h"
+#include "game/ui/TutorialUI.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/WeaponsPopup.h"
+#include "game/ui/WeaponUI.h"
 
 namespace game {
 
@@ -64,13 +71,11 @@ void RegisterUiTypes() {
     TypeRegistry::Component<GearPopup>("GearPopup");
     TypeRegistry::Component<MissionsPopup>("MissionsPopup");
     TypeRegistry::Component<SquadPopup>("SquadPopup");
-    TypeRegistry::Component<WeaponsPopup>("WeaponsPopup");
     TypeRegistry::Component<SkinOfferPopup>("SkinOfferPopup");
     TypeRegistry::Method<PopupBase>("OnClosePressed", &PopupBase::OnClosePressed);
     for (auto inherit :
          {&TypeRegistry::Inherits<SettingsPopup, PopupBase>, &TypeRegistry::Inherits<GearPopup, PopupBase>,
           &TypeRegistry::Inherits<MissionsPopup, PopupBase>, &TypeRegistry::Inherits<SquadPopup, PopupBase>,
-          &TypeRegistry::Inherits<WeaponsPopup, PopupBase>,
           &TypeRegistry::Inherits<SkinOfferPopup, PopupBase>}) {
         inherit();
     }
@@ -83,7 +88,26 @@ void RegisterUiTypes() {
     TypeRegistry::Component<MainMenuStateSwitcher>("MainMenuStateSwitcher");
     TypeRegistry::Method<MainMenuStateSwitcher>("SwitchToState", &MainMenuStateSwitcher::SwitchToStateNumber);
 
+    TypeRegistry::Enum<GoalTypes>("GoalTypes", {{"Kill", GoalTypes::Kill},
+                                                {"Boss", GoalTypes::Boss},
+                                                {"Repair", GoalTypes::Repair},
+                                                {"Rescue", GoalTypes::Rescue},
+                                                {"Destroy", GoalTypes::Destroy},
+                                                {"Defuse", GoalTypes::Defuse},
+                                                {"Bonus", GoalTypes::Bonus},
+                                                {"Reach", GoalTypes::Reach},
+                                                {"Tutorial", GoalTypes::Tutorial}});
+    TypeRegistry::Component<GameObjectiveUIBase>("GameObjectiveUIBase");
+    TypeRegistry::Component<GameObjectiveUIKills>("GameObjectiveUIKills");
+    TypeRegistry::Component<GameObjectivesUI>("GameObjectivesUI");
+    TypeRegistry::Component<CurrencyCounter>("CurrencyCounter");
+    TypeRegistry::Component<ProgressCounter>("ProgressCounter");
+    TypeRegistry::Component<TutorialUI>("TutorialUI");
+    TypeRegistry::Component<TargetsUI>("TargetsUI");
+    TypeRegistry::Component<WeaponUI>("WeaponUI");
+
     TypeRegistry::Component<ToggleButton>("ToggleButton");
+    TypeRegistry::Component<TimeScaleLabel>("TimeScaleLabel");
     TypeRegistry::Inherits<ToggleButton, eng::Button>();
 
     TypeRegistry::Component<DebugMenu>("DebugMenu");

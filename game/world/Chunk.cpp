@@ -17,6 +17,7 @@
 #include "game/world/IChunkSpawner.h"
 #include "game/world/LevelObjectBase.h"
 #include "game/world/LevelObjectsConfig.h"
+#include "game/world/pickups/LootDropLevelObject.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void Chunk::OnCreate() {
 }
 
 void Chunk::OnDestroy() {
+    _returnSubscriptions.Clear();
     _spawnerCompositeDisposable.Clear();
     _compositeDisposable.Clear();
 }
@@ -88,12 +90,17 @@ void Chunk::PlaceLevelObjects(const ChunkData& chunkData, LevelObjectsConfig* ca
         const LevelObjectData& entry = *chunkData.LevelObjects[i];
         LevelObjectBase* prototype = chunkData.UseObjectNames ? catalogue->GetLevelObjectByName(entry.Id)
                                                               : catalogue->GetLevelObject(entry.Id);
+        if (const auto* loot = dynamic_cast<const LootDropLevelObject*>(prototype);
+            loot && loot->SaveCollectedState() &&
+            LootDropLevelObject::IsCollected(ProgressNum, static_cast<int>(i)))
+            continue;
         auto* instance = dynamic_cast<LevelObjectBase*>(_pool->CreateObject(
             prototype, &Transform(), origin + Ext::ToVector3(entry.Pos), Ext::ToVector3(entry.Rot)));
         if (!instance) {
             eng::Log::Error("Failed to create levelObject " + entry.MountPath + ": " + entry.Id + " !");
             continue;
         }
+        if (auto* loot = dynamic_cast<LootDropLevelObject*>(instance)) loot->LootDropId = static_cast<int>(i);
         instance->SetData(entry);
         _documentIndices.emplace_back(instance, static_cast<int>(i));
         RegisterLevelObject(*instance);
@@ -147,6 +154,25 @@ void Chunk::RegisterLevelObject(LevelObjectBase& levelObject) {
     if (auto* finish = dynamic_cast<FinishPoint*>(&levelObject)) _finishPoint.Reset(finish);
     if (auto* camera = dynamic_cast<CameraPoint*>(&levelObject)) _cameraPoint.Reset(camera);
     _levelObjects.Add(eng::Ref<LevelObjectBase>(&levelObject));
+    // An object that goes back to its pool before the clean-up (a pickup's life time) is forgotten,
+    // so the clean-up never takes it from its next owner.
+    LevelObjectBase* placed = &levelObject;
+    levelObject.OnReturnToPoolAsObservable()
+        .Subscribe([this, placed] { Forget(*placed); })
+        .AddTo(_returnSubscriptions);
+}
+
+void Chunk::Forget(LevelObjectBase& levelObject) {
+    const eng::Ref<LevelObjectBase> placed(&levelObject);
+    if (_levelObjects.Contains(placed)) _levelObjects.Remove(placed);
+    if (auto* receiver = dynamic_cast<IDamageReceiver*>(&levelObject)) {
+        const eng::Ref<IDamageReceiver> asReceiver(receiver);
+        if (_aliveDamageReceivers.Contains(asReceiver)) _aliveDamageReceivers.Remove(asReceiver);
+    }
+    std::erase_if(_documentIndices,
+                  [&levelObject](const auto& item) { return item.first.Get() == &levelObject; });
+    if (_finishPoint.Get() == &levelObject) _finishPoint.Reset();
+    if (_cameraPoint.Get() == &levelObject) _cameraPoint.Reset();
 }
 
 void Chunk::RegisterSpawner(IChunkSpawner& spawner) {
@@ -187,6 +213,7 @@ void Chunk::PlayerEntering() {
 }
 
 void Chunk::Cleanup() {
+    _returnSubscriptions.Clear();
     _spawnerCompositeDisposable.Clear();
     _compositeDisposable.Clear();
     _enemySpawners.clear();

@@ -98,12 +98,15 @@ private:
     void BuildNavMesh();
     void RegisterSpawner(IChunkSpawner& spawner);
     void CompleteKillGoalIfCleared();
+    /// Drops an object that went back to its pool on its own from every list.
+    void Forget(LevelObjectBase& levelObject);
 
     eng::Vector3 _size;      ///< The document's Size as (X, Y, 0).
     eng::Vector3 _startPos;  ///< Relative to the chunk origin.
     GoalTypes _goalType = GoalTypes::Kill;
     eng::SubscriptionGroup _compositeDisposable;         // goal objects
     eng::SubscriptionGroup _spawnerCompositeDisposable;  // enemy spawners
+    eng::SubscriptionGroup _returnSubscriptions;         // placed objects going back to their pool
     eng::ObservableList<eng::Ref<LevelObjectBase>> _levelObjects;
     std::vector<eng::Ref<IChunkSpawner>> _enemySpawners;
     eng::ObservableList<EnemyBase*> _aliveEnemies;

@@ -80,8 +80,9 @@ TEST(Pathstrike, HelpListsEveryOption) {
     ScratchDir dir;
     const RunResult run = RunPathstrike(dir, {"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--headless", "--autoplay", "--frames", "--fixed-dt", "--seed", "--data-dir",
-                               "--assets", "--remote-config", "--screenshot", "--trace", "--help"}) {
+    for (const char* option :
+         {"--headless", "--autoplay", "--frames", "--fixed-dt", "--seed", "--data-dir", "--assets",
+          "--remote-config", "--screenshot", "--trace", "--window", "--help"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option << " missing from:\n" << run.out;
     }
 }
@@ -120,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"StepNotANumber", {"--fixed-dt", "nan"}, "--fixed-dt"},
         BadLineCase{"NegativeSeed", {"--seed", "-1"}, "--seed"},
         BadLineCase{"MissingValue", {"--trace"}, "--trace"},
+        BadLineCase{"WindowWithoutHeight", {"--window", "540"}, "--window"},
+        BadLineCase{"WindowZeroSide", {"--window", "0x960"}, "--window"},
+        BadLineCase{"WindowNotNumbers", {"--window", "wide x tall"}, "--window"},
+        BadLineCase{"WindowTooLarge", {"--window", "540x99999"}, "--window"},
         BadLineCase{"MissingAssets", {"--assets", "/nonexistent/assets"}, "/nonexistent/assets"},
         BadLineCase{
             "MissingRemoteConfig", {"--remote-config", "/nonexistent/rc.json"}, "/nonexistent/rc.json"},

@@ -4,44 +4,19 @@
 
 #include <memory>
 
-#include "bench/support/GameBenchEngine.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/AssetTypes.h"
-#include "engine/assets/Instantiate.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "BenchWorld.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshData.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "game/GameTypes.h"
-#include "game/core/GameLayers.h"
-#include "game/core/GameManagerConfig.h"
-#include "game/core/Pool.h"
-#include "game/world/Chunk.h"
-#include "game/world/ChunkDataReader.h"
 
 namespace game {
 namespace {
 
-struct World {
-    std::unique_ptr<eng::Engine> engine;
-    eng::AssetDatabase* assets = nullptr;
-    LevelObjectsConfig* catalogue = nullptr;
-    eng::GameObject* environment = nullptr;
+struct World : bench::BenchWorld {
     ChunkData largest;
 
     World() {
-        engine = bench::MakeGameBenchEngine(PATHSTRIKE_ASSETS_DIR);
-        assets = &engine->GetSystem<eng::AssetDatabase>();
-        eng::GameObject::Create("Pool")->AddComponent<Pool>();
-        eng::Instantiate(*assets->GetTemplate("templates/world/NavMesh"));
         const GameManagerConfig& config = *assets->Get<GameManagerConfig>("configs/GameManagerConfig");
-        catalogue = config.GetLevelObjectsConfig();
         const LevelSet& set = *config.GetCurrentLevelSet();
-        environment = set.GetEnvironmentForProgress(0);
         for (const auto* list : {&set.TutorialLevels, &set.Levels}) {
             for (const auto& level : *list) {
                 std::optional<ChunkData> data = ChunkDataReader::FromAsset(level.Get());

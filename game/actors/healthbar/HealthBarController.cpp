@@ -1,4 +1,5 @@
 #include "game/actors/healthbar/HealthBarController.h"
+#include "game/camera/CameraController.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
@@ -76,6 +77,8 @@ void HealthBarController::OnActorRemoved(Actor* actor) {
 
 eng::Camera* HealthBarController::GameCamera() {
     if (eng::Camera* camera = _gameCamera.Get()) return camera;
+    // Bars follow the game's camera; a scene without the controller (tools, small tests) has a main one.
+    if (CameraController* controller = CameraController::Instance()) return controller->GetCamera();
     return eng::Camera::Main();
 }
 

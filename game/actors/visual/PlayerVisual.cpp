@@ -2,7 +2,11 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "game/actors/EquipObject.h"
+#include "game/combat/weapons/WeaponBase.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameModel.h"
+#include "game/shop/WeaponsShopManager.h"
 #include "game/world/VertexPainter.h"
 
 namespace game {
@@ -29,8 +33,22 @@ void PlayerVisual::ChangeWeapon(const std::string& weaponName) {
         eng::Log::Warning("Weapon mount point on player not set!");
         return;
     }
-    // The weapons shop names the template of each weapon; until the game has one, a named weapon
-    // is not found and the soldier keeps the weapon he was authored with.
+    GameManager* manager = GameManager::Instance();
+    WeaponsShopManager* shop = manager ? manager->GetWeaponsShop() : nullptr;
+    const ShopItemSetting* item = shop ? shop->GetShopItem(weaponName) : nullptr;
+    if (!item) return;
+    ReturnEquipped(
+        [](const EquipObject& equip) { return dynamic_cast<const WeaponBase*>(&equip) != nullptr; });
+    eng::GameObject* weaponTemplate = item->Template.Get();
+    const WeaponBase* weapon = weaponTemplate ? weaponTemplate->GetComponent<WeaponBase>() : nullptr;
+    if (!weapon) return;
+    // One pistol per hand; every other weapon takes the main hand only.
+    if (weapon->WeaponClass() == WeaponClasses::Pistol) {
+        for (const eng::Ref<eng::Transform>& mount : _weaponMountPoints)
+            if (eng::Transform* slot = mount.Get()) MountEquip(slot, weaponTemplate);
+    } else if (eng::Transform* slot = _weaponMountPoints.front().Get()) {
+        MountEquip(slot, weaponTemplate);
+    }
 }
 
 void PlayerVisual::Reflect(eng::Fields& f) {

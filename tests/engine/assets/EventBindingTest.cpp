@@ -49,3 +49,28 @@ TEST(EventBindingTest, CallsRegisteredMethodsWithTheirArgumentAndReportsAnUnknow
 
 }  // namespace
 }  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+TEST(EventBindingTest, AMethodTakingAComponentReceivesTheOneTheEventCarriesAndIsSkippedWithoutIt) {
+    RegisterTestTypes();
+    Engine engine;
+    GameObject* room = GameObject::Create("Room");
+    auto* lamp = room->AddComponent<Lamp>();
+    GameObject* visitor = GameObject::Create("Visitor");
+    auto* health = visitor->AddComponent<Health>();
+    auto* other = visitor->AddComponent<Lamp>();  // not a Health: the method is not called with it
+
+    ReadContext context{"templates/Room.json", nullptr, room};
+    JsonReader::Apply(nlohmann::json::parse(R"({"_onSwitch": [{"target": "ref:#Lamp", "method": "Greet"}]})"),
+                      *lamp, context, "components[0] (Lamp)");
+    ASSERT_EQ(context.errors, 0);
+    lamp->_onSwitch.Invoke(health);
+    lamp->_onSwitch.Invoke(other);
+    lamp->_onSwitch.Invoke();
+    EXPECT_EQ(lamp->_calls, (std::vector<std::string>{"Greet Visitor"}));
+}
+
+}  // namespace
+}  // namespace assets_test

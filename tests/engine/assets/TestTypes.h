@@ -104,6 +104,8 @@ public:
     void SetLevel(int level) { _calls.push_back("SetLevel " + std::to_string(level)); }
     void Dim(float amount) { _calls.push_back("Dim " + std::to_string(amount)); }
     void Say(const std::string& text) { _calls.push_back("Say " + text); }
+    /// Takes the component the event carries (a trigger's collider in the game).
+    void Greet(Health& who) { _calls.push_back("Greet " + who.GameObject().Name()); }
 };
 
 class BrightLamp : public Lamp {};
@@ -142,6 +144,7 @@ inline void RegisterTestTypes() {
     TypeRegistry::Method<Lamp>("SetLevel", &Lamp::SetLevel);
     TypeRegistry::Method<Lamp>("Dim", &Lamp::Dim);
     TypeRegistry::Method<Lamp>("Say", &Lamp::Say);
+    TypeRegistry::Method<Lamp>("Greet", &Lamp::Greet);
     TypeRegistry::Inherits<BrightLamp, Lamp>();
 }
 

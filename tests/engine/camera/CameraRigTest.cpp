@@ -298,3 +298,40 @@ TEST_F(CameraRigTest, FollowDampingActsPerAxis) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+struct ScreenYCase {
+    float screenY;
+    float fov;
+};
+
+class LookAtScreenYTest : public CameraRigTest, public ::testing::WithParamInterface<ScreenYCase> {};
+
+TEST_P(LookAtScreenYTest, TheLookAtTargetIsFramedAtThatHeightOfTheView) {
+    GameObject* target = GameObject::Create("Target");
+    target->Transform().SetPosition({0, 0, 4});
+    VirtualCamera* vcam = MakeCamera("Aim", {0, 12, -6}, 10, GetParam().fov);
+    vcam->SetLookAt(&target->Transform());
+    vcam->SetLookAtScreenY(GetParam().screenY);
+    Step(1);
+    const Vector3 viewport = camera->WorldToViewportPoint(target->Transform().Position());
+    EXPECT_NEAR(viewport.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(viewport.y, GetParam().screenY, 2e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, LookAtScreenYTest,
+                         ::testing::Values(ScreenYCase{0.5f, 60}, ScreenYCase{0.66f, 65},
+                                           ScreenYCase{0.4f, 50}, ScreenYCase{0.9f, 30}));
+
+TEST_F(CameraRigTest, AFramingHeightOutsideTheViewIsKeptOnIt) {
+    VirtualCamera* vcam = MakeCamera("Aim", {0, 0, 0}, 10);
+    vcam->SetLookAtScreenY(1.7f);
+    EXPECT_EQ(vcam->LookAtScreenY(), 1.0f);
+    vcam->SetLookAtScreenY(-2.0f);
+    EXPECT_EQ(vcam->LookAtScreenY(), 0.0f);
+}
+
+}  // namespace
+}  // namespace eng

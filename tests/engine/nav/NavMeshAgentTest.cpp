@@ -392,3 +392,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(NavMeshAgentTest, ABlockingObstacleStopsMoveWithoutCuttingThePath) {
+    GameObject* door = GameObject::Create("Door");
+    door->Transform().SetPosition({4.0f, 1.0f, 0.0f});
+    NavMeshObstacle* obstacle = door->AddComponent<NavMeshObstacle>();
+    obstacle->SetCarving(false);
+    obstacle->SetBlocksAgents(true);
+    obstacle->SetSize({2.4f, 2.0f, 0.4f});
+    engine->StepFrame(0.02f);
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(kSouth, kNorth, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::Complete) << "a path may be drawn through the closed door";
+
+    NavMeshAgent* agent = AddAgent({4.0f, 0.0f, -2.0f});
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    for (int i = 0; i < 20; ++i)
+        agent->Move({0.0f, 0.0f, 0.2f});
+    EXPECT_LT(agent->Transform().Position().z, -0.2f) << "held in front of it";
+
+    obstacle->SetEnabled(false);
+    for (int i = 0; i < 20; ++i)
+        agent->Move({0.0f, 0.0f, 0.2f});
+    EXPECT_GT(agent->Transform().Position().z, 1.0f) << "through once it is gone";
+}
+
+}  // namespace
+}  // namespace eng::test

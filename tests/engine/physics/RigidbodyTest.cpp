@@ -199,3 +199,32 @@ TEST_F(RigidbodyTest, ABodyOnAnInactiveObjectKeepsItsSettingsUntilItEntersTheWor
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(RigidbodyTest, AResetBodyStartsStillAlsoAfterItWasDisabledWhileMoving) {
+    GameObject* box = BodyBox("Box", {0, 5, 0}, {1, 1, 1});
+    auto* body = box->GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    Step();
+    ASSERT_GT(body->Velocity().x, 2.9f);
+    // Back to a pool while moving: the motion is kept for a re-enable unless it is reset.
+    box->SetActive(false);
+    body->ResetMotion();
+    box->Transform().SetPosition({0, 5, 0});
+    box->SetActive(true);
+    Step(3);
+    EXPECT_EQ(body->Velocity(), Vector3::Zero());
+    EXPECT_NEAR(box->Transform().Position().x, 0, 1e-5f);
+    // And a live body stops at once.
+    body->AddForce({0, 0, 2}, ForceMode::VelocityChange);
+    Step();
+    body->ResetMotion();
+    Step();
+    EXPECT_EQ(body->Velocity(), Vector3::Zero());
+}
+
+}  // namespace
+}  // namespace eng::test

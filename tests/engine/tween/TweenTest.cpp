@@ -259,7 +259,7 @@ TEST_F(TweenTest, CanvasGroupFadeAndAuthoredTweenAnimation) {
     struct Authored : Fields {
         void Visit(const char* name, void* value, const FieldType& type) override {
             const std::string field = name;
-            if (field == "type") type.setInt(value, static_cast<int64_t>(TweenAnimationType::LocalMove));
+            if (field == "tweenType") type.setInt(value, static_cast<int64_t>(TweenAnimationType::LocalMove));
             if (field == "endValue") *static_cast<Vector3*>(value) = {0, 1, 0};
             if (field == "relative") *static_cast<bool*>(value) = true;
             if (field == "duration") *static_cast<float*>(value) = 0.4f;

@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/GameLayers.h"
 #include "tests/support/SetField.h"
@@ -32,11 +33,9 @@ using eng::test::FieldSetter;
 using eng::test::SetField;
 
 /// The component types the game's templates name (idempotent).
+/// Every type a shipped template may name, as the game registers them at start-up.
 inline void RegisterTypesForTests() {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterNavTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
+    RegisterEngineTypes();
     RegisterGameTypes();
 }
 

@@ -11,8 +11,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
-#include "game/core/GameLayers.h"
 #include "game/GameTypes.h"
+#include "game/core/GameLayers.h"
 #include "game/core/LayerCollisionTable.h"
 
 namespace game::testing {
@@ -31,10 +31,7 @@ void CharacterFixture::SetUp() {
     assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
     eng::RegisterAnimationKinds(*assets);
     eng::RegisterSoundKind(*assets);
-    assets->SetLayerResolver([](std::string_view name) -> std::optional<int> {
-        const int layer = eng::PhysicsLayers::NameToLayer(name);
-        return layer < 0 ? std::nullopt : std::optional<int>(layer);
-    });
+    GameLayers::Install(*assets);
     pool = eng::GameObject::Create("Pool")->AddComponent<Pool>();
     auto* table = eng::GameObject::Create("LayerCollisions")->AddComponent<LayerCollisionTable>();
     table->Apply(*assets->Get<LayerCollisionConfig>("configs/LayerCollisions"));

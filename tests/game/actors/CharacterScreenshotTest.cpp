@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CharacterFixture.h"
 #include "engine/anim/AimRig.h"
@@ -35,6 +36,7 @@
 #include "game/actors/ragdoll/ActorRagdoll.h"
 #include "game/actors/visual/ActorVisualBase.h"
 #include "game/actors/visual/ActorVisualControllerBase.h"
+#include "game/core/GameModel.h"
 #include "game/world/VertexPainter.h"
 #include "tests/support/PngImage.h"
 #include "tests/support/SetField.h"
@@ -205,6 +207,33 @@ TEST_F(CharacterScreenshotTest, RagdollAcrossTheGroundWithPaintedMarks) {
     const Png png = Shoot("ragdoll_painted.png");
     ASSERT_TRUE(png.Loaded());
     EXPECT_GT(BodyPixels(png, 80, 460, 300, 800), 300);
+}
+
+TEST_F(CharacterScreenshotTest, EveryLookSideBySide) {
+    eng::Camera* camera = CameraAt({0, 5.0f, -12.5f}, {17, 0, 0}, 38);
+    eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
+    GameModel::Instance()->SetIntParam(GameParams::CurrentPlayerSkinType, 1);
+    const char* looks[] = {"templates/player/Player", "templates/enemies/EnemyRifleman",
+                           "templates/enemies/EnemyBrute", "templates/enemies/EnemyShooter"};
+    std::vector<Actor*> actors;
+    float x = -1.9f;
+    for (const char* look : looks) {
+        Actor* actor = Spawn(look, {x, 0, 0});
+        ASSERT_NE(actor, nullptr) << look;
+        actor->Transform().SetEulerAngles({0, 160, 0});
+        actors.push_back(actor);
+        x += 1.27f;
+    }
+    Step(90, 1.f / 60.f);  // the skin change's puff of smoke is gone
+    const Png png = Shoot("every_look.png");
+    ASSERT_TRUE(png.Loaded());
+    for (Actor* actor : actors) {
+        const Vector3 v = camera->WorldToViewportPoint(actor->Transform().Position() + Vector3(0, 1.1f, 0));
+        const int px = static_cast<int>(v.x * png.Width()),
+                  py = static_cast<int>(v.y * png.Height());  // the image reads from the bottom row up
+        EXPECT_GT(BodyPixels(png, px - 20, px + 20, py - 60, py + 60), 80) << actor->Name();
+    }
+    GameModel::Instance()->SetIntParam(GameParams::CurrentPlayerSkinType, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -35,6 +36,18 @@ nlohmann::json CombatTest::SoldierDescription() const {
                {"_actorStats", "ref:#ActorStats"}}}}};
 }
 
+nlohmann::json CombatTest::ArmedSoldierDescription(float firingRange, float checkFreq) const {
+    nlohmann::json soldier = CombatTest::SoldierDescription();
+    soldier["components"].push_back({{"type", "PlayerWeaponController"},
+                                     {"_firingRange", firingRange},
+                                     {"_checkFreq", checkFreq},
+                                     {"_aimingTime", 0.3},
+                                     {"_shootAngle", 15},
+                                     {"_aimTemplate", "asset:templates/fx/AimMarker"}});
+    soldier["children"] = {{{"template", "asset:templates/weapons/Rifle"}, {"position", {0.2, 1.2, 0.3}}}};
+    return soldier;
+}
+
 nlohmann::json CombatTest::EnemyDescription(int health, int priority) {
     return {{"name", "Grunt"},
             {"layer", "Enemy"},
@@ -60,6 +73,7 @@ void CombatTest::SetUp() {
     assets = &engine.GetSystem<eng::AssetDatabase>();
     assets->SetRoot(PATHSTRIKE_ASSETS_DIR);  // the shipped weapons, missiles and effects
     eng::RegisterSoundKind(*assets);
+    eng::RegisterAnimationKinds(*assets);  // the soldier animates
     testing::UsePhysicsLayerNames(*assets);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     _prefsPath = std::filesystem::temp_directory_path() /

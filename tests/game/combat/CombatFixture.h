@@ -78,6 +78,9 @@ protected:
 
     /// The soldier's template description; tests may extend it before SetUp builds the session.
     virtual nlohmann::json SoldierDescription() const;
+    /// The soldier with the player's weapon controller (range in metres, search period in
+    /// seconds) and the shipped rifle in his hands.
+    nlohmann::json ArmedSoldierDescription(float firingRange, float checkFreq) const;
     static nlohmann::json EnemyDescription(int health, int priority);
 
     /// Ended with the test, before the scene goes.

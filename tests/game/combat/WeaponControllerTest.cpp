@@ -30,18 +30,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class ControllerTest : public CombatTest {
 protected:
-    nlohmann::json SoldierDescription() const override {
-        nlohmann::json soldier = CombatTest::SoldierDescription();
-        soldier["components"].push_back({{"type", "PlayerWeaponController"},
-                                         {"_firingRange", 10},
-                                         {"_checkFreq", 0.5},
-                                         {"_aimingTime", 0.3},
-                                         {"_shootAngle", 15},
-                                         {"_aimTemplate", "asset:templates/fx/AimMarker"}});
-        soldier["children"] = {
-            {{"template", "asset:templates/weapons/Rifle"}, {"position", {0.2, 1.2, 0.3}}}};
-        return soldier;
-    }
+    nlohmann::json SoldierDescription() const override { return ArmedSoldierDescription(10, 0.5f); }
 
     void SetUp() override {
         CombatTest::SetUp();

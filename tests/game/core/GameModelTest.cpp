@@ -145,10 +145,13 @@ TEST_F(GameModelTest, UnlockKeys) {
     EXPECT_TRUE(model->IsWeaponUnlocked("Shotgun"));
     EXPECT_EQ(eng::Prefs::Current().GetInt("WeaponUnlocked_Shotgun"), 1);
 
-    EXPECT_EQ(GameModel::LootDropKey(0, 1, 12, 3), "LootDropCollected_01123");
-    // Different tuples can run together into the same key and share one flag.
+    EXPECT_EQ(GameModel::LootDropKey(0, 1, 12, 3), "LootDropCollected_0_1_12_3");
+    // Numbers past 9 no longer run together: level 1 entry 11 and level 11 entry 1 keep their own flags.
+    model->SetLootDropCollected(0, 1, 0, 11);
+    EXPECT_TRUE(model->IsLootDropCollected(0, 1, 0, 11));
+    EXPECT_FALSE(model->IsLootDropCollected(0, 11, 0, 1));
     model->SetLootDropCollected(1, 11, 0, 2);
-    EXPECT_TRUE(model->IsLootDropCollected(11, 1, 0, 2));
+    EXPECT_FALSE(model->IsLootDropCollected(11, 1, 0, 2));
 }
 
 TEST_F(GameModelTest, SetUnlockOnANewKeyKeepsTheNewValueOverAStoredZero) {

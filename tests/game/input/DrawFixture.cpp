@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/services/Services.h"
 #include "engine/storage/Prefs.h"
+#include "game/camera/CameraController.h"
 #include "game/core/GameLayers.h"
 #include "game/core/GameModel.h"
 #include "game/core/Pool.h"
@@ -46,14 +47,27 @@ void DrawFixture::SetUp() {
     eng::GameObject::Create("Vibrations")->AddComponent<VibrationsManager>();
     eng::GameObject::Create("Pool")->AddComponent<Pool>();
 
-    eng::GameObject* cameraObject = eng::GameObject::Create("MainCamera");
-    cameraObject->Transform().SetPosition({0, 30, 0});
-    cameraObject->Transform().SetEulerAngles({90, 0, 0});
-    camera = cameraObject->AddComponent<eng::Camera>();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(14);
-    camera->SetClipPlanes(0.3f, 100);
-    camera->SetMain(true);
+    // The drawing input asks the camera controller for the camera, as in the game scene.
+    cameraTemplate = BuildDetached(assets, {{"name", "GameCamera"},
+                                            {"position", {0, 30, 0}},
+                                            {"rotation", {90, 0, 0}},
+                                            {"components",
+                                             {{{"type", "Camera"},
+                                               {"orthographic", true},
+                                               {"orthographicSize", 14},
+                                               {"nearClipPlane", 0.3},
+                                               {"farClipPlane", 100},
+                                               {"main", true}},
+                                              {{"type", "GameCamera"}, {"_camera", "ref:#Camera"}}}}});
+    ASSERT_NE(cameraTemplate, nullptr);
+    auto controllerHolder = eng::GameObject::CreateDetached("CameraController");
+    auto* controller = controllerHolder->AddComponent<CameraController>();
+    FieldSetter<eng::AssetRef<eng::GameObject>> setCamera(
+        "_gameCameraTemplate", eng::AssetRef<eng::GameObject>("templates/camera/Test", cameraTemplate.get()));
+    controller->Reflect(setCamera);
+    engine.ActiveScene().AddRoot(std::move(controllerHolder));
+    camera = controller->GetCamera();
+    ASSERT_NE(camera, nullptr);
 
     Plate("Ground", GameLayers::Ground, {0, -0.5f, -3}, {14, 1, 20});
     Plate("Island", GameLayers::Ground, {0, -0.5f, 10.75f}, {14, 1, 4.5f});

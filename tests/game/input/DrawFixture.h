@@ -58,6 +58,7 @@ protected:
     eng::AssetDatabase& assets = *eng::AssetDatabase::Current();
     GameManagerConfig config;
     std::unique_ptr<eng::GameObject> playerTemplate;
+    std::unique_ptr<eng::GameObject> cameraTemplate;
     eng::RecordingHaptics* haptics = nullptr;
     GameManager* manager = nullptr;
     SplineDrawInput* draw = nullptr;

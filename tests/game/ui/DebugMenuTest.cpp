@@ -69,5 +69,17 @@ TEST_F(DebugMenuTest, EntriesActOnTheGame) {
     EXPECT_EQ(manager->LevelFinishResultValue().Value()->ResultType, LevelResultTypes::Lose);
 }
 
+TEST_F(DebugMenuTest, ThePanelShowsTheGameTimeScaleWithOneDecimal) {
+    BuildSessionWithUi();
+    Step();
+    PressF1();
+    const eng::Text* value = ui->Find("DebugMenu/View/Panel/TimeScale/Value")->GetComponent<eng::Text>();
+    EXPECT_EQ(value->GetText(), "1.0");
+    ASSERT_TRUE(PlayToDraw());
+    EXPECT_EQ(value->GetText(), "0.0") << "drawing freezes the game";
+    manager->OnDrawComplete();
+    EXPECT_EQ(value->GetText(), "0.3");
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -201,12 +201,16 @@ TEST_F(LevelScreensTest, TheLockIsLiftedAtTheNextShowing) {
 TEST_F(LevelScreensTest, LabelsFollowProgressAndPlayTime) {
     BuildSessionWithUi();
     Step();
+    EXPECT_EQ(TextAt("Canvas/LevelStartScreen/Root/Progress/Label"), "1") << "a fresh install plays level 1";
     model->SetIntParam(GameParams::CurrentWorldNum, 2);
     model->SetIntParam(GameParams::CurrentLevelNum, 5);
     model->SetIntParam(GameParams::CurrentStageNum, 1);
-    // Hidden screens follow too.
-    EXPECT_EQ(TextAt("Canvas/LevelStartScreen/Root/Progress/Label"), "2-5-1");
-    EXPECT_EQ(TextAt("Canvas/GameScreen/Root/ProgressPill/Value"), "2-5-1");
+    model->SetIntParam(GameParams::GameProgress, 4);
+    // The labels show the level the player is on, 1-based, and hidden screens follow too; the
+    // world, level and stage parameters never advance in play and do not change them.
+    EXPECT_EQ(TextAt("Canvas/LevelStartScreen/Root/Progress/Label"), "5");
+    EXPECT_EQ(TextAt("Canvas/LevelStartScreen/Root/Progress/Shadow"), "5");
+    EXPECT_EQ(TextAt("Canvas/GameScreen/Root/ProgressPill/Value"), "5");
 
     ASSERT_TRUE(PlayToDraw());
     EXPECT_EQ(TextAt("Canvas/StageStartScreen/Root/Stage/Label"), "5-1");

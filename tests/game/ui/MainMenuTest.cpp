@@ -14,12 +14,12 @@
 #include "game/core/BeaconGameConfig.h"
 #include "game/services/SoundConfig.h"
 #include "game/services/SoundManager.h"
+#include "game/shop/WeaponsShopPopup.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/WeaponsPopup.h"
 
 namespace game::testing {
 namespace {
@@ -127,7 +127,7 @@ TEST_F(MainMenuTest, MenuPopupOpensByStateAndReturnsToMain) {
     Tap(*MenuButton("GunsButton"));
     EXPECT_EQ(Menu()->State().Value(), MainMenuStates::Guns);
     EXPECT_FALSE(ContentShown());
-    auto* guns = dynamic_cast<WeaponsPopup*>(popups->GetOpenedPopup());
+    auto* guns = dynamic_cast<WeaponsShopPopup*>(popups->GetOpenedPopup());
     ASSERT_NE(guns, nullptr);
 
     Tap(*guns->CloseButton());

@@ -1,5 +1,8 @@
 #include "UiSceneFixture.h"
 
+#include "GameSceneTypes.h"
+#include "engine/assets/SceneManager.h"
+
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/audio/AudioTypes.h"
@@ -84,6 +87,15 @@ void UiSceneTest::BuildSessionWithUi() {
     ASSERT_NE(prototype, nullptr);
     ui = eng::Instantiate(*prototype);
     ASSERT_NE(ui, nullptr);
+}
+
+bool UiSceneTest::LoadGameScene() {
+    RegisterGameSceneTypes(*assets);
+    if (!eng::SceneManager::LoadScene(*_engine, *assets, "GameScene")) return false;
+    Step();
+    manager = GameManager::Instance();
+    model = GameModel::Instance();
+    return manager != nullptr && model != nullptr;
 }
 
 void UiSceneTest::Step(int frames, float dt) {

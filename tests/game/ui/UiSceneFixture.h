@@ -63,6 +63,10 @@ protected:
     void BuildSession();
     /// The session and one instance of templates/ui/UIRoot.
     void BuildSessionWithUi();
+    /// The shipped game scene, loaded as the game loads it (every engine type, the animation kinds
+    /// and the layer table registered first); manager and model are its own. False when it does
+    /// not load.
+    bool LoadGameScene();
 
     void Step(int frames = 1, float dt = 0.02f);
     /// Steps until the session is in state (false after maxFrames).

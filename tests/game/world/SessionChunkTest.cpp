@@ -24,19 +24,6 @@
 namespace game::test {
 namespace {
 
-// Sets the manager's config the way the asset reader does: through Reflect.
-class SetConfig final : public eng::Fields {
-public:
-    explicit SetConfig(GameManagerConfig* config) : _config(config) {}
-    void Visit(const char* name, void* field, const eng::FieldType&) override {
-        if (std::strcmp(name, "Config") == 0)
-            *static_cast<eng::AssetRef<GameManagerConfig>*>(field) = {"configs/GameManagerConfig", _config};
-    }
-
-private:
-    GameManagerConfig* _config;
-};
-
 class SessionChunkTest : public WorldTest {
 protected:
     void SetUp() override {
@@ -57,7 +44,7 @@ protected:
         eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
         auto holder = eng::GameObject::CreateDetached("GameManager");
         manager = holder->AddComponent<GameManager>();
-        SetConfig set(config);
+        SetManagerConfig set(config);
         manager->Reflect(set);
         engine.ActiveScene().AddRoot(std::move(holder));
         Step(1);  // the first frame enters MainMenu, which builds the chunk

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/GameLayers.h"
 #include "game/world/ChunkDataReader.h"
@@ -40,10 +41,16 @@ void RegisterTypes() {
     eng::RegisterNavTypes();
     eng::RegisterPhysicsTypes();
     eng::RegisterRenderTypes();
+    eng::RegisterTweenTypes();
     RegisterGameTypes();
     if (!eng::TypeRegistry::Find("Player")) eng::TypeRegistry::Component<StandInPlayer>("Player");
     eng::TypeRegistry::Component<TestSpawner>("TestSpawner");
     eng::TypeRegistry::Component<EnterProbe>("EnterProbe");
+}
+
+void SetManagerConfig::Visit(const char* name, void* field, const eng::FieldType&) {
+    if (std::string_view(name) == "Config")
+        *static_cast<eng::AssetRef<GameManagerConfig>*>(field) = {"configs/GameManagerConfig", _config};
 }
 
 void TestSpawner::StartSpawn() {

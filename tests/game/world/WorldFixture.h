@@ -12,9 +12,11 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/rx/ObservableList.h"
 #include "engine/rx/ObservableValue.h"
+#include "game/core/GameManagerConfig.h"
 #include "game/core/Pool.h"
 #include "game/world/Chunk.h"
 #include "game/world/ChunkData.h"
@@ -26,6 +28,16 @@ namespace game::test {
 
 /// Registers the engine's and the game's component types once.
 void RegisterTypes();
+
+/// Sets a session manager's configuration the way the asset reader does: through Reflect.
+class SetManagerConfig final : public eng::Fields {
+public:
+    explicit SetManagerConfig(GameManagerConfig* config) : _config(config) {}
+    void Visit(const char* name, void* field, const eng::FieldType&) override;
+
+private:
+    GameManagerConfig* _config;
+};
 
 /// A spawner whose enemies and completion the test drives; it records what it saw when started.
 class TestSpawner : public LevelObjectBase, public IChunkSpawner {

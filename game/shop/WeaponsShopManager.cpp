@@ -1,0 +1,14 @@
+#include "game/shop/WeaponsShopManager.h"
+
+#include "game/core/GameModel.h"
+
+namespace game {
+
+void WeaponsShopManager::OnDefaultWeaponUnlocked(const std::string& itemName) {
+    GameModel* model = GameModel::Instance();
+    if (!model) return;
+    model->UnlockWeapon(itemName);
+    model->SetStringParam(GameParams::CurrentWeapon, itemName);
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// A breakable that blows up when it breaks: it damages and pushes every
+// hostile receiver within its radius and in sight. A neutral explosive is
+// hostile to everybody, so blasts chain from barrel to barrel. While the
+// player stands inside the radius the player's weapons do not aim at it.
+#pragma once
+
+#include "engine/math/Curve.h"
+#include "engine/rx/Subscription.h"
+#include "game/combat/IDamageSource.h"
+#include "game/world/breakables/BreakableLevelObject.h"
+
+namespace game {
+
+class ExplosiveLevelObject : public BreakableLevelObject, public IDamageSource {
+public:
+    // ---- IDamageSource (the breakable's side and place; no facing) ----------------------------
+    Fractions GetFraction() const override { return BreakableLevelObject::GetFraction(); }
+    eng::Vector3 GetWorldPos() const override { return BreakableLevelObject::GetWorldPos(); }
+    eng::Vector3 GetLookDir() const override { return eng::Vector3::Zero(); }
+    int64_t GetInstanceID() const override { return InstanceId(); }
+
+    float ExplosionRadius() const { return _explosionRadius; }
+    /// True while the periodic check of the player's distance runs.
+    bool IsChecking() const { return !_checkDisposable.IsDisposed(); }
+
+    void OnCreate() override;
+    void OnAfterRentFromPool() override;
+    void OnReturnToPool() override;
+    void OnDestroy() override;
+    void Reflect(eng::Fields& f) override;
+
+    /// Seconds of game time between two checks of the player's distance.
+    static constexpr float kCheckPeriod = 0.09f;
+
+protected:
+    void Explode();
+
+private:
+    void CheckPlayerDistance();
+
+    float _explosionRadius = 3;  ///< Metres. [Limit: >= 0]
+    int _damageAmount = 20;      ///< Health taken from each receiver reached. [Limit: >= 0]
+    eng::Curve _explosionForce =
+        eng::Curve::Constant(0, 1, 1);  ///< Push force by distance (m) from the centre.
+    eng::Subscription _checkDisposable;
+};
+
+}  // namespace game
