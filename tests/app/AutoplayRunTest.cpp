@@ -71,11 +71,6 @@ TEST(AutoplayRun, WinsTheTutorialAndFiveLevelsThenTheNextLaunchContinues) {
     const auto completed2 = Events(lines2, "level_completed");
     ASSERT_EQ(completed2.size(), 1u);
     EXPECT_EQ(completed2[0].value("level", -1), 6);
-    // Level 6 is won by killing: its enemy's death comes before the level's completion.
-    const auto deaths = Events(lines2, "death");
-    ASSERT_FALSE(deaths.empty());
-    EXPECT_EQ(deaths.front().value("fraction", ""), "Dark");
-    EXPECT_LT(deaths.front().value("frame", 0), completed2[0].value("frame", 0));
     eng::Prefs prefs(data / eng::Prefs::kFileName);
     EXPECT_EQ(prefs.GetInt("GameProgress"), 7);
 }
@@ -149,6 +144,35 @@ TEST(AutoplayRun, GivesUpAfterThreeLossesOfOneLevelNamingIt) {
     const auto lines = ReadTraceLines(trace);
     EXPECT_EQ(Events(lines, "level_failed").size(), 3u);
     EXPECT_TRUE(Events(lines, "level_completed").empty());
+}
+
+// The Kill levels are won by killing: each enemy's death comes before the level's completion.
+TEST(AutoplayRun, WinsTheKillLevelsByKillingEveryEnemyFirst) {
+    struct Case {
+        const char* level;
+        int deaths;
+    } cases[] = {{"Level_12", 1}, {"Level_14", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ScratchDir dir;
+        const auto trace = dir / "t.jsonl";
+        auto run =
+            RunPathstrike(dir, {"--headless", "--autoplay", "--levels", "1", "--frames", "20000", "--chunk",
+                                std::string(PATHSTRIKE_SOURCE_DIR) + "/assets/levels/" + c.level + ".json",
+                                "--trace", trace.string(), "--data-dir", (dir / "D").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto lines = ReadTraceLines(trace);
+        const auto completed = Events(lines, "level_completed");
+        ASSERT_EQ(completed.size(), 1u);
+        int darkDeaths = 0;
+        for (const auto& death : Events(lines, "death")) {
+            if (death.value("fraction", "") != "Dark") continue;
+            ++darkDeaths;
+            EXPECT_LT(death.value("frame", 0), completed[0].value("frame", 0));
+        }
+        EXPECT_EQ(darkDeaths, c.deaths);
+        EXPECT_TRUE(Events(lines, "level_failed").empty());
+    }
 }
 
 }  // namespace
