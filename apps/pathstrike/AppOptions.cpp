@@ -92,7 +92,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     cli.add_flag("--headless", options.headless,
                  "Run without a window or sound; frames step by 1/60 s unless --fixed-dt");
     cli.add_flag("--autoplay", options.autoplay,
-                 "Let a bot play through the scripted finger: start, draw the path to the finish, continue");
+                 "Let a bot play through the scripted finger: start, draw the path to the finish, continue; "
+                 "exit status 2 when it gives up on a level (three losses, or a minute without a stroke "
+                 "that reaches the finish)");
     cli.add_option("--levels", options.levels,
                    "With --autoplay, quit after N won levels (default 0: play on)")
         ->type_name("N")

@@ -133,6 +133,8 @@ int PathstrikeApp::Run() {
         RunFrames(*engine, presentation);
     }
 
+    // A bot that gave up on a level (named in its log line) fails the run.
+    const bool botGaveUp = _options.autoplay && engine->GetSystem<game::AutoplayBot>().GaveUp().has_value();
     // OnDestroy hooks may still record and store, so the scene goes before the trace and
     // the engine's systems before the settings.
     engine->ActiveScene().DestroyAll();
@@ -141,6 +143,7 @@ int PathstrikeApp::Run() {
     engine.reset();
     eng::Prefs::Close();
     if (toolExit) return *toolExit;
+    if (botGaveUp) return 2;
     return loaded ? 0 : 1;
 }
 

@@ -329,6 +329,10 @@ void GameManager::UnRegisterTimeScaleAffector(eng::Transform* affector) {
     _timeScale.RemoveAffector(affector);
 }
 
+int GameManager::TimeScaleAffectorCount() const {
+    return _timeScale.AffectorCount();
+}
+
 void GameManager::OnTouchesChanged(bool hasTouches) {
     _timeScale.OnTouchesChanged(hasTouches, _gameState.Value() == GameStates::Game);
 }

@@ -88,6 +88,8 @@ public:
     void OnPlayerDeath(const eng::Vector3& deathPos);
     void RegisterTimeScaleAffector(eng::Transform* affector);
     void UnRegisterTimeScaleAffector(eng::Transform* affector);
+    /// Affectors registered now (those destroyed meanwhile not counted).
+    int TimeScaleAffectorCount() const;
     /// Touch presence from the input manager: holding a finger during play speeds the game up.
     void OnTouchesChanged(bool hasTouches);
     /// Danger close to the player (actor: its source, nullptr for none, e.g. a door): when the

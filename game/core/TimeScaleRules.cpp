@@ -80,4 +80,9 @@ void TimeScaleRules::SpeedUpStep() {
     Set(eng::Mathf::Lerp(eng::Time::TimeScale(), config.GameTimeScaleMax, blend));
 }
 
+int TimeScaleRules::AffectorCount() const {
+    return static_cast<int>(std::count_if(_affectors.begin(), _affectors.end(),
+                                          [](const eng::Ref<eng::Transform>& t) { return bool(t); }));
+}
+
 }  // namespace game

@@ -36,6 +36,8 @@ public:
 
     void AddAffector(eng::Transform* affector);
     void RemoveAffector(eng::Transform* affector);
+    /// Affectors registered now (those destroyed meanwhile not counted).
+    int AffectorCount() const;
     /// The scale the affectors ask for around focus: the slowest at once, or one step of the
     /// glide back to the default when every affector asks for more than the current scale.
     float FromAffectors(const eng::Vector3& focus);

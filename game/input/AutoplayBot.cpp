@@ -29,6 +29,8 @@ void AutoplayBot::Configure(const Settings& settings) {
     _settings = settings;
     if (!(_settings.fingerSpeed > 0)) _settings.fingerSpeed = 12.0f;
     if (!(_settings.eventInterval > 0)) _settings.eventInterval = 1 / 60.0f;
+    if (_settings.maxLosses < 1) _settings.maxLosses = 1;
+    if (!(_settings.drawTimeout > 0)) _settings.drawTimeout = 60;
 }
 
 GameManager* AutoplayBot::Manager() {
@@ -39,6 +41,10 @@ GameManager* AutoplayBot::Manager() {
         _manager.Reset(found);
         _levelCompleted =
             found->OnLevelCompletedAsObservable().Subscribe([this](const LevelData&) { ++_levelsWon; });
+        _levelStarted =
+            found->OnLevelStartedAsObservable().Subscribe([this](const LevelData& level) { _level = level; });
+        _levelFailed = found->OnLevelFailedAsObservable().Subscribe(
+            [this](const LevelData& level) { OnLevelFailed(level); });
         _state = GameStates::None;
     }
     return _manager.Get();
@@ -46,12 +52,32 @@ GameManager* AutoplayBot::Manager() {
 
 void AutoplayBot::SceneUnloading() {
     _levelCompleted.Dispose();
+    _levelFailed.Dispose();
+    _levelStarted.Dispose();
     _manager.Reset();
 }
 
 void AutoplayBot::OnStateEntered(GameStates state) {
     _state = state;
     _nextActionAt = eng::Time::UnscaledTime() + _settings.settleDelay;
+    if (state == GameStates::Draw) _drawSince = eng::Time::UnscaledTime();
+}
+
+std::string AutoplayBot::LevelLabel(const LevelData& level) {
+    return "level " + std::to_string(level.LevelNum) + " (" + level.LevelName + ")";
+}
+
+void AutoplayBot::OnLevelFailed(const LevelData& level) {
+    const std::string key = LevelLabel(level);
+    const int losses = ++_losses[key];
+    if (losses >= _settings.maxLosses) GiveUp(key + " lost " + std::to_string(losses) + " times");
+}
+
+void AutoplayBot::GiveUp(const std::string& reason) {
+    if (_gaveUp) return;
+    _gaveUp = reason;
+    eng::Log::Error("AutoplayBot: giving up: " + reason);
+    if (eng::Engine* engine = eng::Engine::Current()) engine->Quit();
 }
 
 void AutoplayBot::AfterUpdate() {
@@ -59,7 +85,13 @@ void AutoplayBot::AfterUpdate() {
     if (!manager) return;
     const GameStates state = manager->GameState().Value();
     if (state != _state) OnStateEntered(state);
+    if (_gaveUp) return;
     const double now = eng::Time::UnscaledTime();
+    if (state == GameStates::Draw && now - _drawSince > _settings.drawTimeout) {
+        GiveUp(LevelLabel(_level) + ": no stroke reached the finish in " +
+               std::to_string(static_cast<int>(_settings.drawTimeout)) + " s of game time");
+        return;
+    }
     if (now < _nextActionAt || manager->TransitionPending()) return;
     eng::InputSystem* input = eng::Input::System();
     if (!input || input->Scripted().PendingCount() > 0) return;  // the finger is still busy

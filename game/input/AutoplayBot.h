@@ -4,9 +4,14 @@
 // and draws it as one stroke at a finger's pace (world points projected through
 // the game camera); on the result screen it taps continue. With a level limit
 // it quits the engine at the result screen after that many won levels.
+// It gives up, as a player would, on a level it cannot win: after three losses
+// of one level, or a minute of game time in Draw without a stroke that reaches
+// the finish, it names the level and quits (the app then exits with status 2).
 // It is an engine system, so it outlives the scene changes of start-up.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,8 @@ public:
         int fingerId = 0;
         std::string startButton = "PlayButton";
         std::vector<std::string> continueButtons = {"ContinueButton", "RestartButton"};
+        int maxLosses = 3;        ///< Losses of one level before giving up. [Limit: >= 1]
+        double drawTimeout = 60;  ///< Unscaled seconds in Draw without reaching the finish. [Limit: > 0]
     };
 
     void Configure(const Settings& settings);
@@ -43,6 +50,8 @@ public:
     int LevelsWon() const { return _levelsWon; }
     /// Strokes drawn so far (one per attempt at a level's path).
     int StrokesDrawn() const { return _strokes; }
+    /// Why the bot gave up (naming the level), or nothing while it plays on.
+    const std::optional<std::string>& GaveUp() const { return _gaveUp; }
 
     /// The finger's screen positions along the ground points from..., one event interval of finger
     /// travel apart, every corner included: what the bot draws. Empty when a point is behind the camera.
@@ -61,14 +70,24 @@ private:
     /// Taps the first shown, interactable button of one of these names; false when none is.
     bool PressButton(const std::vector<std::string>& names);
     bool DrawPathToFinish();
+    void OnLevelFailed(const LevelData& level);
+    /// Logs the reason and quits the engine; the first reason is kept.
+    void GiveUp(const std::string& reason);
+    static std::string LevelLabel(const LevelData& level);
 
     Settings _settings;
     eng::Ref<GameManager> _manager;
     eng::Subscription _levelCompleted;
+    eng::Subscription _levelFailed;
+    eng::Subscription _levelStarted;
+    LevelData _level;  ///< The level being played.
     GameStates _state = GameStates::None;
     double _nextActionAt = 0;
     int _levelsWon = 0;
     int _strokes = 0;
+    std::map<std::string, int> _losses;  ///< By level number and chunk.
+    double _drawSince = 0;               ///< Unscaled time the current Draw began.
+    std::optional<std::string> _gaveUp;
 };
 
 }  // namespace game

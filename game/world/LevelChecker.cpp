@@ -119,6 +119,21 @@ std::vector<SetLevel> LevelsOf(const LevelSet& set) {
     return levels;
 }
 
+// Every enemy a spawner entry names must be in the catalogue's enemy list, or the spawner puts nothing in
+// play.
+void CheckEnemyNames(const SpawnerData& data, const std::string& at, LevelObjectsConfig& catalogue,
+                     std::vector<DocumentProblem>& problems) {
+    for (size_t j = 0; j < data.SpawnEntryDatas.size(); ++j) {
+        const std::string& name = data.SpawnEntryDatas[j].EnemyName;
+        const std::string member = at + "." + DocumentValues::At("SpawnEntryDatas", j) + ".EnemyName";
+        if (name.empty()) {
+            problems.push_back({member, "missing"});
+        } else if (!catalogue.GetEnemyByName(name)) {
+            problems.push_back({member, "unknown enemy '" + name + "' (not in the catalogue's enemies)"});
+        }
+    }
+}
+
 void Append(std::vector<LevelChecker::Problem>& out, const std::string& file,
             const std::vector<DocumentProblem>& problems) {
     for (const DocumentProblem& problem : problems)
@@ -168,6 +183,8 @@ std::vector<DocumentProblem> LevelChecker::CheckText(std::string_view text, Leve
                                                   " data, but '" + entry.Id + "' is a " +
                                                   std::string(TypeName(expected)) + " level object"});
         }
+        if (const auto* spawnerData = dynamic_cast<const SpawnerData*>(&entry))
+            CheckEnemyNames(*spawnerData, at, *catalogue, problems);
         if (dynamic_cast<FinishPoint*>(prototype)) ++finishPoints;
         if (dynamic_cast<IGoalObject*>(prototype)) ++goalObjects;
         if (dynamic_cast<IChunkSpawner*>(prototype)) ++spawners;

@@ -1,6 +1,7 @@
 // The level makers' check of chunk documents against the catalogue and the
 // environment: documents that are not JSON or hold values of the wrong kind,
-// unknown or missing ids, entries whose type differs from their template's,
+// unknown or missing ids and enemy names, entries whose type differs from
+// their template's,
 // no finish point, a goal type without objects that can complete it, and
 // positions off the ground. Each problem prints as "FILE: MEMBER: message".
 #pragma once

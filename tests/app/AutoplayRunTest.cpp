@@ -1,8 +1,11 @@
 // The bot plays the executable end to end: it starts from the main menu, draws
 // each level's path through the scripted finger, wins the tutorial and the five
-// levels in order, and a second launch goes on from the stored progress.
+// levels in order, and a second launch goes on from the stored progress. On a
+// level it cannot win it gives up, naming it, with exit status 2.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -70,6 +73,106 @@ TEST(AutoplayRun, WinsTheTutorialAndFiveLevelsThenTheNextLaunchContinues) {
     EXPECT_EQ(completed2[0].value("level", -1), 6);
     eng::Prefs prefs(data / eng::Prefs::kFileName);
     EXPECT_EQ(prefs.GetInt("GameProgress"), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A finish boxed in by walls: no path reaches it, so no stroke can.
+const char* kWalledInFinish = R"({
+  "GoalType": 7, "StartPos": {"Z": -10},
+  "LevelObjects": [
+    {"Id": "finishpoint", "Pos": {"Z": 5}},
+    {"Id": "wall4", "Pos": {"Z": 3.5}}, {"Id": "wall4", "Pos": {"Z": 6.5}},
+    {"Id": "wall4", "Pos": {"X": -1.75, "Z": 5}, "Rot": {"Y": 90}},
+    {"Id": "wall4", "Pos": {"X": 1.75, "Z": 5}, "Rot": {"Y": 90}}
+  ]})";
+
+TEST(AutoplayRun, GivesUpOnALevelWhoseFinishNoStrokeReachesNamingIt) {
+    ScratchDir dir;
+    const auto level = dir / "Walled.json";
+    {
+        std::ofstream file(level);
+        file << kWalledInFinish;
+    }
+    const auto trace = dir / "t.jsonl";
+    // The frame cap is far beyond the minute of game time the bot waits.
+    auto run =
+        RunPathstrike(dir, {"--headless", "--autoplay", "--levels", "1", "--frames", "20000", "--chunk",
+                            level.string(), "--trace", trace.string(), "--data-dir", (dir / "D").string()});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    const std::string all = run.out + run.err;
+    EXPECT_NE(all.find("AutoplayBot: giving up: level 0 (Chunk_Walled): no stroke reached the finish"),
+              std::string::npos)
+        << all.substr(all.size() > 2000 ? all.size() - 2000 : 0);
+    const auto lines = ReadTraceLines(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.back().value("frame", 0), 20000) << "it stopped by itself";
+}
+
+// Ten tracking turrets in a ring around the finish: more fire than the soldier outlasts.
+std::string TurretRing() {
+    nlohmann::json objects = nlohmann::json::array({{{"Id", "finishpoint"}, {"Pos", {{"Z", 0}}}}});
+    for (int i = 0; i < 10; ++i) {
+        const double a = 2 * 3.14159265358979 * i / 10;
+        objects.push_back({{"Type", 1},
+                           {"Id", "enemyspawner"},
+                           {"Pos", {{"X", 5 * std::cos(a)}, {"Z", 5 * std::sin(a)}}},
+                           {"SpawnEntryDatas",
+                            {{{"EnemyName", "TrackingTurret"},
+                              {"LookPoint", {{"X", -std::cos(a)}, {"Z", -std::sin(a)}}}}}}});
+    }
+    return nlohmann::json{{"GoalType", 0}, {"StartPos", {{"Z", -10}}}, {"LevelObjects", objects}}.dump();
+}
+
+TEST(AutoplayRun, GivesUpAfterThreeLossesOfOneLevelNamingIt) {
+    ScratchDir dir;
+    const auto level = dir / "Deadly.json";
+    {
+        std::ofstream file(level);
+        file << TurretRing();
+    }
+    const auto trace = dir / "t.jsonl";
+    auto run =
+        RunPathstrike(dir, {"--headless", "--autoplay", "--levels", "1", "--frames", "40000", "--chunk",
+                            level.string(), "--trace", trace.string(), "--data-dir", (dir / "D").string()});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    const std::string all = run.out + run.err;
+    EXPECT_NE(all.find("AutoplayBot: giving up: level 0 (Chunk_Deadly) lost 3 times"), std::string::npos)
+        << all.substr(all.size() > 2000 ? all.size() - 2000 : 0);
+    const auto lines = ReadTraceLines(trace);
+    EXPECT_EQ(Events(lines, "level_failed").size(), 3u);
+    EXPECT_TRUE(Events(lines, "level_completed").empty());
+}
+
+// The Kill levels are won by killing: each enemy's death comes before the level's completion.
+TEST(AutoplayRun, WinsTheKillLevelsByKillingEveryEnemyFirst) {
+    struct Case {
+        const char* level;
+        int deaths;
+    } cases[] = {{"Level_12", 1}, {"Level_14", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ScratchDir dir;
+        const auto trace = dir / "t.jsonl";
+        auto run =
+            RunPathstrike(dir, {"--headless", "--autoplay", "--levels", "1", "--frames", "20000", "--chunk",
+                                std::string(PATHSTRIKE_SOURCE_DIR) + "/assets/levels/" + c.level + ".json",
+                                "--trace", trace.string(), "--data-dir", (dir / "D").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto lines = ReadTraceLines(trace);
+        const auto completed = Events(lines, "level_completed");
+        ASSERT_EQ(completed.size(), 1u);
+        int darkDeaths = 0;
+        for (const auto& death : Events(lines, "death")) {
+            if (death.value("fraction", "") != "Dark") continue;
+            ++darkDeaths;
+            EXPECT_LT(death.value("frame", 0), completed[0].value("frame", 0));
+        }
+        EXPECT_EQ(darkDeaths, c.deaths);
+        EXPECT_TRUE(Events(lines, "level_failed").empty());
+    }
 }
 
 }  // namespace

@@ -56,11 +56,17 @@ TEST_F(LevelCheckerTest, EachKindOfProblemNamesItsMember) {
     const std::string badType = doc(R"(, {"Type": 9, "Id": "wall4"})");
     const std::string offGround = doc(R"(, {"Id": "pillar", "Pos": {"X": 7.5, "Z": 3}})");
     const std::string wrongValue = doc(R"(, {"Id": "pillar", "Rot": {"Y": "90"}})");
+    const std::string unknownEnemy = doc(
+        R"(, {"Type": 1, "Id": "enemyspawner", "SpawnEntryDatas": [{"EnemyName": "Rifleman"}, {"EnemyName": "Rifelman"}]})");
+    const std::string namelessEnemy = doc(R"(, {"Type": 1, "Id": "bossspawner", "SpawnEntryDatas": [{}]})");
     const ProblemCase cases[] = {
         {"not JSON", R"({"GoalType": 7,)", "(document)", "not JSON"},
         {"wrong kind", wrongValue.c_str(), "LevelObjects[1].Rot.Y", "expected a number, found a string"},
         {"unknown id", unknown.c_str(), "LevelObjects[1].Id", "unknown id 'wall3' (not in the catalogue)"},
         {"missing id", missingId.c_str(), "LevelObjects[1].Id", "missing"},
+        {"unknown enemy", unknownEnemy.c_str(), "LevelObjects[1].SpawnEntryDatas[1].EnemyName",
+         "unknown enemy 'Rifelman' (not in the catalogue's enemies)"},
+        {"nameless enemy", namelessEnemy.c_str(), "LevelObjects[1].SpawnEntryDatas[0].EnemyName", "missing"},
         {"entry of another kind", kind.c_str(), "LevelObjects[1].Type",
          "read as CameraPoint data, but 'wall4' is a Simple level object"},
         {"unknown type", badType.c_str(), "LevelObjects[1].Type", "unknown level object type 9"},

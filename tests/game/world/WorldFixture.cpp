@@ -1,5 +1,6 @@
 #include "WorldFixture.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/audio/SoundSynth.h"
@@ -35,6 +36,7 @@ class StandInPlayer : public eng::Component {};
 }  // namespace
 
 void RegisterTypes() {
+    eng::RegisterAnimTypes();  // the catalogue's enemies wear animated looks
     eng::RegisterAssetTypes();
     eng::RegisterNavTypes();
     eng::RegisterPhysicsTypes();
@@ -67,6 +69,7 @@ WorldTest::WorldTest() {
     assets = &engine.GetSystem<eng::AssetDatabase>();
     assets->SetRoot(PATHSTRIKE_ASSETS_DIR);
     eng::RegisterSoundKind(*assets);  // weapons carry their shot sounds
+    eng::RegisterAnimationKinds(*assets);
     GameLayers::Install(*assets);
     pool = eng::GameObject::Create("Pool")->AddComponent<Pool>();
     if (eng::GameObject* navMesh = assets->GetTemplate("templates/world/NavMesh")) eng::Instantiate(*navMesh);
