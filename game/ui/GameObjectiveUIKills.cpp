@@ -15,6 +15,10 @@ void GameObjectiveUIKills::ActivateRoot(Chunk* chunk) {
         .ObserveCountChanged(
             [this](int alive) { SetCounterText(FormatCount(totalEnemiesCount - alive, totalEnemiesCount)); })
         .AddTo(_goalCompositeDisposable);
+    // Spawners usually fill the chunk before it becomes current: show that count at once. With
+    // nobody spawned yet the authored text stays until the first enemy appears.
+    if (const int alive = chunk->AliveEnemies().Count(); alive > 0)
+        SetCounterText(FormatCount(totalEnemiesCount - alive, totalEnemiesCount));
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "game/ai/states/AIStateCharge.h"
+#include "game/services/SoundManager.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@ namespace game {
 void AIStateCharge::Reflect(eng::Fields& f) {
     AIStateBase::Reflect(f);
     f("_damage", _damage);
+    f("_roarClipName", _roarClipName);
     f("_pushMultiplier", _pushMultiplier);
     f("_distanceCheckTreshold", _distanceCheckTreshold);
     f("_maxDistanceToCharge", _maxDistanceToCharge);
@@ -97,6 +99,8 @@ void AIStateCharge::EnterState() {
     if (const Player* player = CurrentPlayer()) _positionToCharge = player->Transform().Position();
     SetMovingState(MovingStates::Idle);
     _substate.SetValue(SubState::Prepare);
+    if (SoundManager* sounds = _roarClipName.empty() ? nullptr : SoundManager::Instance())
+        sounds->PlaySound(_roarClipName);
     if (GameManager* session = Session()) {
         session->RegisterTimeScaleAffector(&Transform());
         _affectorRegistered = true;

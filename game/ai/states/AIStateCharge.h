@@ -8,6 +8,8 @@
 // timers, no time-scale pull, no turn in progress, the walking speed restored.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "engine/core/AssetRef.h"
@@ -60,6 +62,7 @@ private:
 
     // Authored
     int _damage = 5;                     ///< To each receiver touched while charging.
+    std::string _roarClipName;           ///< Played as the charge begins; empty: silent.
     float _pushMultiplier = 5;           ///< Push force on touch.
     float _distanceCheckTreshold = 1;    ///< Arrival distance. [Units: m]
     float _maxDistanceToCharge = 5;      ///< The player at most this far. [Units: m]

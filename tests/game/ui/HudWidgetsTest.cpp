@@ -103,6 +103,23 @@ TEST_F(HudWidgetsTest, GoalCounterShowsGoalsLeftOnlyForItsGoalType) {
 
 // The kill counter moves with the living enemies of the current chunk only: after a second Kill
 // chunk the first chunk's list must not write into it any more.
+TEST_F(HudWidgetsTest, KillCounterShowsEnemiesSpawnedBeforeTheChunkBecameCurrent) {
+    BuildSession();
+    eng::Text* label = nullptr;
+    eng::GameObject* root = nullptr;
+    MakeCounter<GameObjectiveUIKills>(GoalTypes::Kill, label, root);
+    Step();
+    Chunk* chunk = MakeChunk(GoalTypes::Kill);
+    HudSpawner* a = AddSpawner(*chunk);
+    HudSpawner* b = AddSpawner(*chunk);
+    a->enemies.Add(Enemy(0));  // spawned when the chunk was built, as the shipped spawners do
+    b->enemies.Add(Enemy(1));
+    manager->SetCurrentChunk(chunk);
+    EXPECT_EQ(label->GetText(), "0 / 2");
+    b->enemies.Remove(Enemy(1));
+    EXPECT_EQ(label->GetText(), "1 / 2");
+}
+
 TEST_F(HudWidgetsTest, KillCounterFollowsOnlyTheCurrentKillChunk) {
     BuildSession();
     eng::Text* label = nullptr;
