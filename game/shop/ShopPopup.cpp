@@ -267,7 +267,7 @@ void ShopPopup::OnUnlockSkinPressed() {
         eng::Log::Warning("Unlock Fail! " + name + " ");
     } else {
         eng::Log::Info("Unlock Success! " + name + " ");
-        if (GameModel* model = GameModel::Instance()) model->SetStringParam(GameParams::CurrentWeapon, name);
+        manager->ChooseItem(name);
     }
     UpdateItems();
     UpdateScreenElements();

@@ -59,12 +59,10 @@ TEST_F(SessionBridgesTest, TheMenuStateReachesTheAnimatorAsTheMenuAndTheGameMove
 }
 
 TEST_F(SessionBridgesTest, ReplacingThePlayerRepublishesItsStateAtOnce) {
-    ASSERT_TRUE(LoadGameScene());
-    ASSERT_TRUE(RunUntil(GameStates::MainMenu, 600, 1.f / 60.f));
+    Player* first = LoadGameSceneToMenu();
+    ASSERT_NE(first, nullptr);
     eng::Animator* deathRig = Rig<PlayerDeathToAnimator>("PlayerDead");
     eng::Animator* movingRig = Rig<PlayerMovingStatesToAnimator>("PlayerMoving");
-    Player* first = manager->CurrentPlayer().Value().Get();
-    ASSERT_NE(first, nullptr);
     EXPECT_FALSE(deathRig->GetBool("PlayerDead"));
     EXPECT_EQ(movingRig->GetInteger("PlayerMoving"), static_cast<int>(first->MovingState().Value()));
 
