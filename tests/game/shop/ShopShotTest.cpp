@@ -24,6 +24,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopUnlockCharItem.h"
+#include "game/shop/SkinsShopManager.h"
+#include "game/shop/SkinsShopPopup.h"
 #include "game/shop/WeaponsShopPopup.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIManager.h"
@@ -112,6 +114,38 @@ TEST_F(ShopShotTest, FirstPageShowsEachGunsModelPriceAndDots) {
                 ++modelPixels;
         }
         EXPECT_GE(modelPixels, 4) << tile->UnlockName() << " shows no model";
+    }
+}
+
+TEST_F(ShopShotTest, SkinsPageShowsEachSoldiersFigure) {
+    BuildShopWithUi();
+    auto holder = eng::GameObject::CreateDetached("SkinsShop");
+    auto* skins = holder->AddComponent<SkinsShopManager>();
+    const char* id = "configs/shop/SkinsShopConfig";
+    skins->SetConfig(eng::AssetRef<ShopManagerConfig>(id, assets->Get<ShopManagerConfig>(id)));
+    Engine().ActiveScene().AddRoot(std::move(holder));
+    SetSoft(740);
+    model->UnlockWeapon("SoldierDesert");
+    ASSERT_TRUE(RunUntil(GameStates::MainMenu));
+    LoadAds();
+    auto* popup = UIManager::Instance()->GetPopupManager()->ShowPopup<SkinsShopPopup>();
+    ASSERT_NE(popup, nullptr);
+    Step(40, 1.f / 60.f);
+    const auto path = folder / "skins_shop.png";
+    render->RequestScreenshot(path.string());
+    Step(1, 1.f / 60.f);
+    const eng::test::PngImage png(path);
+    ASSERT_TRUE(png.Loaded());
+
+    ShopPanel* page = popup->Panels().at(0).Get();
+    ASSERT_EQ(page->Items().size(), 3u);
+    const States expected[] = {States::Chosen, States::Locked, States::Unlocked};
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& tile = page->Items()[i];
+        EXPECT_EQ(tile->State(), expected[i]) << tile->UnlockName();
+        auto* view = tile->RootOf(tile->State())->GetComponent<eng::UiModelView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->HasPicture()) << tile->UnlockName() << ": the figure was rendered";
     }
 }
 
