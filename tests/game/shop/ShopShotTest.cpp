@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "ShopFixture.h"
 #include "engine/render/Camera.h"
@@ -75,7 +76,22 @@ protected:
         if (removeFolder) std::filesystem::remove_all(folder);
     }
 
+    /// Into the main menu with the videos loaded, then popup P opened and drawn to file.
+    template <class P>
+    P* OpenAndShoot(const std::string& file) {
+        EXPECT_TRUE(RunUntil(GameStates::MainMenu));
+        LoadAds();
+        auto* popup = UIManager::Instance()->GetPopupManager()->ShowPopup<P>();
+        if (!popup) return nullptr;
+        Step(40, 1.f / 60.f);
+        shot = folder / file;
+        render->RequestScreenshot(shot.string());
+        Step(1, 1.f / 60.f);
+        return popup;
+    }
+
     eng::RenderSystem* render = nullptr;
+    std::filesystem::path shot;
     eng::Subscription overlay;
     std::filesystem::path folder;
     bool removeFolder = false;
@@ -85,15 +101,9 @@ TEST_F(ShopShotTest, FirstPageShowsEachGunsModelPriceAndDots) {
     BuildShopWithUi();
     SetSoft(1250);
     model->UnlockWeapon("SMG");
-    ASSERT_TRUE(RunUntil(GameStates::MainMenu));
-    LoadAds();
-    auto* popup = UIManager::Instance()->GetPopupManager()->ShowPopup<WeaponsShopPopup>();
+    auto* popup = OpenAndShoot<WeaponsShopPopup>("shop_first_page.png");
     ASSERT_NE(popup, nullptr);
-    Step(40, 1.f / 60.f);
-    const auto path = folder / "shop_first_page.png";
-    render->RequestScreenshot(path.string());
-    Step(1, 1.f / 60.f);
-    const eng::test::PngImage png(path);
+    const eng::test::PngImage png(shot);
     ASSERT_TRUE(png.Loaded());
     ASSERT_EQ(png.Width(), 1080);
 
@@ -126,15 +136,9 @@ TEST_F(ShopShotTest, SkinsPageShowsEachSoldiersFigure) {
     Engine().ActiveScene().AddRoot(std::move(holder));
     SetSoft(740);
     model->UnlockWeapon("SoldierDesert");
-    ASSERT_TRUE(RunUntil(GameStates::MainMenu));
-    LoadAds();
-    auto* popup = UIManager::Instance()->GetPopupManager()->ShowPopup<SkinsShopPopup>();
+    auto* popup = OpenAndShoot<SkinsShopPopup>("skins_shop.png");
     ASSERT_NE(popup, nullptr);
-    Step(40, 1.f / 60.f);
-    const auto path = folder / "skins_shop.png";
-    render->RequestScreenshot(path.string());
-    Step(1, 1.f / 60.f);
-    const eng::test::PngImage png(path);
+    const eng::test::PngImage png(shot);
     ASSERT_TRUE(png.Loaded());
 
     ShopPanel* page = popup->Panels().at(0).Get();
