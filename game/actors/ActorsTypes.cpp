@@ -19,6 +19,7 @@
 #include "game/actors/bridges/GameModelBoolParamToAnimator.h"
 #include "game/actors/bridges/GameStatesToAnimator.h"
 #include "game/actors/bridges/GoalStateToAnimator.h"
+#include "game/actors/bridges/MainMenuStatesToAnimator.h"
 #include "game/actors/bridges/PlayerDeathToAnimator.h"
 #include "game/actors/bridges/PlayerMovingStatesToAnimator.h"
 #include "game/actors/bridges/TriggerStateToAnimator.h"
@@ -69,6 +70,7 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<PlayerMovingStatesToAnimator>("PlayerMovingStatesToAnimator");
     TypeRegistry::Component<WeaponStateToAnimator>("WeaponStateToAnimator");
     TypeRegistry::Component<GameStatesToAnimator>("GameStatesToAnimator");
+    TypeRegistry::Component<MainMenuStatesToAnimator>("MainMenuStatesToAnimator");
     TypeRegistry::Component<GameModelBoolParamToAnimator>("GameModelBoolParamToAnimator");
     TypeRegistry::Component<GameCameraTypeToAnimator>("GameCameraTypeToAnimator");
     TypeRegistry::Component<GoalStateToAnimator>("GoalStateToAnimator");

@@ -47,6 +47,15 @@ std::vector<const ShopItemSetting*> ShopManager::LockedVisualPresets(int screenI
     return locked;
 }
 
+std::string ShopManager::StoredWeapon() {
+    GameModel* model = GameModel::Instance();
+    return model ? model->GetStringParam(GameParams::CurrentWeapon).Value() : std::string();
+}
+
+void ShopManager::StoreWeapon(const std::string& itemName) {
+    if (GameModel* model = GameModel::Instance()) model->SetStringParam(GameParams::CurrentWeapon, itemName);
+}
+
 std::string ShopManager::BuyNewItem(int screenId) {
     GameModel* model = GameModel::Instance();
     const int cost = Config().GetUnlockCost(screenId);

@@ -27,6 +27,12 @@ public:
     std::vector<const ShopItemSetting*> LockedVisualPresets(int screenId) const;
     /// Buys one item of page screenId: its name, or "" when nothing was bought.
     std::string BuyNewItem(int screenId);
+    /// The name of the item the player has on now ("" when none): the stored current weapon.
+    virtual std::string ChosenItem() const { return StoredWeapon(); }
+    /// Puts the item named itemName on the player: stores it as the current weapon.
+    virtual void ChooseItem(const std::string& itemName) { StoreWeapon(itemName); }
+    static std::string StoredWeapon();
+    static void StoreWeapon(const std::string& itemName);
 
 protected:
     virtual void OnDefaultWeaponUnlocked(const std::string& /*itemName*/) {}

@@ -270,7 +270,7 @@ void ShopPopup::OnUnlockSkinPressed() {
         eng::Log::Info("Unlock Success! " + name + " ");
         if (SoundManager* sounds = _purchaseSoundClipName.empty() ? nullptr : SoundManager::Instance())
             sounds->PlaySound(_purchaseSoundClipName);
-        if (GameModel* model = GameModel::Instance()) model->SetStringParam(GameParams::CurrentWeapon, name);
+        manager->ChooseItem(name);
     }
     UpdateItems();
     UpdateScreenElements();

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameModel.h"
+#include "game/shop/ShopManager.h"
 #include "game/shop/ShopPopup.h"
 
 namespace game {
@@ -62,7 +63,7 @@ void ShopUnlockCharItem::UpdateItem() {
         _isUnlocked = false;
     } else {
         _isUnlocked = model->IsWeaponUnlocked(_unlockName);
-        if (model->GetStringParam(GameParams::CurrentWeapon).Value() == _unlockName) {
+        if (ChosenItem() == _unlockName) {
             _state = States::Chosen;
         } else {
             _state = _isUnlocked ? States::Unlocked : States::Locked;
@@ -95,9 +96,19 @@ void ShopUnlockCharItem::OnPressed() {
     ShopPopup* popup = _shopPopup.Get();
     if (!popup || !popup->IsInputAvailable() || !_viewConfigData) return;
     if (!_isUnlocked) return;
-    if (GameModel* model = GameModel::Instance())
-        model->SetStringParam(GameParams::CurrentWeapon, _unlockName);
+    if (ShopManager* shop = popup->GetShopManager()) {
+        shop->ChooseItem(_unlockName);
+    } else {
+        ShopManager::StoreWeapon(_unlockName);
+    }
     popup->UpdateItems();
+}
+
+std::string ShopUnlockCharItem::ChosenItem() const {
+    // A weapons shop and a skins shop keep what the player has on in different settings.
+    if (ShopPopup* popup = _shopPopup.Get())
+        if (ShopManager* shop = popup->GetShopManager()) return shop->ChosenItem();
+    return ShopManager::StoredWeapon();
 }
 
 eng::GameObject* ShopUnlockCharItem::RootOf(States state) const {

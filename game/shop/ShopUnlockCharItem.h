@@ -55,6 +55,8 @@ public:
     eng::GameObject* RootOf(States state) const;
 
 private:
+    std::string ChosenItem() const;
+
     std::vector<StateRoot> _statesRoots;
     eng::Ref<eng::Button> _button;
     eng::Ref<eng::Text> _titleLabel;                      ///< Optional: the item's title.

@@ -8,7 +8,7 @@ void WeaponsShopManager::OnDefaultWeaponUnlocked(const std::string& itemName) {
     GameModel* model = GameModel::Instance();
     if (!model) return;
     model->UnlockWeapon(itemName);
-    model->SetStringParam(GameParams::CurrentWeapon, itemName);
+    StoreWeapon(itemName);
 }
 
 }  // namespace game

@@ -18,12 +18,17 @@ std::string FormatLevel(int progress) {
     return std::to_string(progress + 1);
 }
 
-void BindProgressLabel(const eng::Ref<eng::Text>& label, eng::SubscriptionGroup& subscriptions) {
+std::string FormatLevelTitle(int progress) {
+    return "LEVEL " + FormatLevel(progress);
+}
+
+void BindProgressLabel(const eng::Ref<eng::Text>& label, eng::SubscriptionGroup& subscriptions,
+                       std::string (*format)(int progress)) {
     GameModel* model = GameModel::Instance();
     if (!label || !model) return;
     model->GetIntParam(GameParams::GameProgress)
-        .Subscribe([label](const int& progress) {
-            if (eng::Text* text = label.Get()) text->SetText(FormatLevel(progress));
+        .Subscribe([label, format](const int& progress) {
+            if (eng::Text* text = label.Get()) text->SetText(format(progress));
         })
         .AddTo(subscriptions);
 }

@@ -16,8 +16,11 @@ namespace game {
 std::string FormatPlayTime(int seconds);
 /// "5" for stored progress 4: the 1-based level, as the main menu shows it.
 std::string FormatLevel(int progress);
+/// "LEVEL 5" for stored progress 4: the main menu's title of the level.
+std::string FormatLevelTitle(int progress);
 /// Keeps label on the level the player is on from now on, whether or not it is shown. The world,
 /// level and stage parameters never advance, so the label follows the stored progress.
-void BindProgressLabel(const eng::Ref<eng::Text>& label, eng::SubscriptionGroup& subscriptions);
+void BindProgressLabel(const eng::Ref<eng::Text>& label, eng::SubscriptionGroup& subscriptions,
+                       std::string (*format)(int progress) = FormatLevel);
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/core/GameModel.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/SoundManager.h"
+#include "game/ui/LevelLabels.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SettingsPopup.h"
@@ -22,6 +23,7 @@ void MainMenuScreen::Reflect(eng::Fields& f) {
     f("_startButton", _startButton);
     f("_settingsButton", _settingsButton);
     f("_gunsButton", _gunsButton);
+    f("_skinsButton", _skinsButton);
     f("_levelLabel", _levelLabel);
 }
 
@@ -46,17 +48,10 @@ void MainMenuScreen::OnCreate() {
     if (eng::Button* settings = _settingsButton.Get()) {
         settings->OnClick().Subscribe([this] { OnSettingsPressed(); }).AddTo(Subscriptions());
     }
-    if (eng::Button* guns = _gunsButton.Get())
-        guns->GameObject().SetActive(GameManagerConfig::IsShopEnabled());
-    if (eng::Text* label = _levelLabel.Get()) {
-        if (GameModel* model = GameModel::Instance()) {
-            model->GetIntParam(GameParams::GameProgress)
-                .Subscribe([ref = eng::Ref<eng::Text>(label)](const int& progress) {
-                    if (eng::Text* text = ref.Get()) text->SetText("LEVEL " + std::to_string(progress + 1));
-                })
-                .AddTo(Subscriptions());
-        }
-    }
+    // The skins shop is a shop like the guns: both show only while the shop is switched on.
+    for (eng::Button* shop : {_gunsButton.Get(), _skinsButton.Get()})
+        if (shop) shop->GameObject().SetActive(GameManagerConfig::IsShopEnabled());
+    BindProgressLabel(_levelLabel, Subscriptions(), FormatLevelTitle);
 }
 
 void MainMenuScreen::OnSettingsPressed() {

@@ -33,7 +33,8 @@ private:
     eng::Ref<eng::Button> _startButton;
     eng::Ref<eng::Button> _settingsButton;  ///< Optional.
     eng::Ref<eng::Button> _gunsButton;
-    eng::Ref<eng::Text> _levelLabel;  ///< Optional: "LEVEL n" for the level the start button plays.
+    eng::Ref<eng::Button> _skinsButton;  ///< Optional: opens the skins shop.
+    eng::Ref<eng::Text> _levelLabel;     ///< Optional: "LEVEL n" for the level the start button plays.
     eng::Ref<MainMenuManager> _mainMenuManager;
     eng::Ref<PopupManager> _popupManager;
     MainMenuStates _menuState = MainMenuStates::None;

@@ -1,24 +1,20 @@
 #include "game/ui/StageStartScreen.h"
 
-#include <string>
-
 #include "engine/ui/Text.h"
-#include "game/core/GameModel.h"
+#include "game/ui/LevelLabels.h"
 
 namespace game {
 
 void StageStartScreen::Reflect(eng::Fields& f) {
     ScreenBase::Reflect(f);
     f("_levelNumLabel", _levelNumLabel);
+    f("_levelNumShadowLabel", _levelNumShadowLabel);
 }
 
-void StageStartScreen::OnShow() {
-    ScreenBase::OnShow();
-    eng::Text* label = _levelNumLabel.Get();
-    GameModel* model = GameModel::Instance();
-    if (!label || !model) return;
-    label->SetText(std::to_string(model->GetIntParam(GameParams::CurrentLevelNum).Value()) + "-" +
-                   std::to_string(model->GetIntParam(GameParams::CurrentStageNum).Value()));
+void StageStartScreen::OnCreate() {
+    ScreenBase::OnCreate();
+    BindProgressLabel(_levelNumLabel, Subscriptions(), FormatLevelTitle);
+    BindProgressLabel(_levelNumShadowLabel, Subscriptions(), FormatLevelTitle);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// The stage intro: shows "level-stage" each time it appears.
+// The stage intro: "GET READY" over the level the player is on, as the main menu names it.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -13,10 +13,11 @@ namespace game {
 class StageStartScreen : public ScreenBase {
 public:
     void Reflect(eng::Fields& f) override;
-    void OnShow() override;
+    void OnCreate() override;
 
 private:
     eng::Ref<eng::Text> _levelNumLabel;
+    eng::Ref<eng::Text> _levelNumShadowLabel;  ///< Optional: the label's drop shadow.
 };
 
 }  // namespace game

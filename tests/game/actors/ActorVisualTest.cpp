@@ -114,11 +114,8 @@ TEST_F(ActorVisualTest, SkinIndexPicksTheVisualAndFallsBackToTheFirst) {
         int index;
         const char* visual;
         bool warned;
-    } cases[] = {{0, "SoldierGreen", false},
-                 {1, "SoldierNavy", false},
-                 {2, "SoldierGreen", true},
-                 {-1, "SoldierGreen", true},
-                 {7, "SoldierGreen", true}};
+    } cases[] = {{0, "SoldierGreen", false}, {1, "SoldierNavy", false},  {2, "SoldierDesert", false},
+                 {3, "SoldierGreen", true},  {-1, "SoldierGreen", true}, {7, "SoldierGreen", true}};
     Actor* player = Spawn("templates/player/Player");
     ASSERT_NE(player, nullptr);
     for (const Case& c : cases) {

@@ -20,9 +20,7 @@ namespace {
 class EquipFromShopTest : public UiSceneTest {
 protected:
     void Load() {
-        ASSERT_TRUE(LoadGameScene());
-        ASSERT_TRUE(RunUntil(GameStates::MainMenu, 600, 1.f / 60.f));
-        player = manager->CurrentPlayer().Value().Get();
+        player = LoadGameSceneToMenu();
         ASSERT_NE(player, nullptr);
         visual = player->GameObject().GetComponentInChildren<PlayerVisual>(false);
         ASSERT_NE(visual, nullptr);

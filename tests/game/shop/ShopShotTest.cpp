@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "ShopFixture.h"
 #include "engine/render/Camera.h"
@@ -24,6 +25,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ShopUnlockCharItem.h"
+#include "game/shop/SkinsShopManager.h"
+#include "game/shop/SkinsShopPopup.h"
 #include "game/shop/WeaponsShopPopup.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIManager.h"
@@ -73,7 +76,22 @@ protected:
         if (removeFolder) std::filesystem::remove_all(folder);
     }
 
+    /// Into the main menu with the videos loaded, then popup P opened and drawn to file.
+    template <class P>
+    P* OpenAndShoot(const std::string& file) {
+        EXPECT_TRUE(RunUntil(GameStates::MainMenu));
+        LoadAds();
+        auto* popup = UIManager::Instance()->GetPopupManager()->ShowPopup<P>();
+        if (!popup) return nullptr;
+        Step(40, 1.f / 60.f);
+        shot = folder / file;
+        render->RequestScreenshot(shot.string());
+        Step(1, 1.f / 60.f);
+        return popup;
+    }
+
     eng::RenderSystem* render = nullptr;
+    std::filesystem::path shot;
     eng::Subscription overlay;
     std::filesystem::path folder;
     bool removeFolder = false;
@@ -83,15 +101,9 @@ TEST_F(ShopShotTest, FirstPageShowsEachGunsModelPriceAndDots) {
     BuildShopWithUi();
     SetSoft(1250);
     model->UnlockWeapon("SMG");
-    ASSERT_TRUE(RunUntil(GameStates::MainMenu));
-    LoadAds();
-    auto* popup = UIManager::Instance()->GetPopupManager()->ShowPopup<WeaponsShopPopup>();
+    auto* popup = OpenAndShoot<WeaponsShopPopup>("shop_first_page.png");
     ASSERT_NE(popup, nullptr);
-    Step(40, 1.f / 60.f);
-    const auto path = folder / "shop_first_page.png";
-    render->RequestScreenshot(path.string());
-    Step(1, 1.f / 60.f);
-    const eng::test::PngImage png(path);
+    const eng::test::PngImage png(shot);
     ASSERT_TRUE(png.Loaded());
     ASSERT_EQ(png.Width(), 1080);
 
@@ -112,6 +124,32 @@ TEST_F(ShopShotTest, FirstPageShowsEachGunsModelPriceAndDots) {
                 ++modelPixels;
         }
         EXPECT_GE(modelPixels, 4) << tile->UnlockName() << " shows no model";
+    }
+}
+
+TEST_F(ShopShotTest, SkinsPageShowsEachSoldiersFigure) {
+    BuildShopWithUi();
+    auto holder = eng::GameObject::CreateDetached("SkinsShop");
+    auto* skins = holder->AddComponent<SkinsShopManager>();
+    const char* id = "configs/shop/SkinsShopConfig";
+    skins->SetConfig(eng::AssetRef<ShopManagerConfig>(id, assets->Get<ShopManagerConfig>(id)));
+    Engine().ActiveScene().AddRoot(std::move(holder));
+    SetSoft(740);
+    model->UnlockWeapon("SoldierDesert");
+    auto* popup = OpenAndShoot<SkinsShopPopup>("skins_shop.png");
+    ASSERT_NE(popup, nullptr);
+    const eng::test::PngImage png(shot);
+    ASSERT_TRUE(png.Loaded());
+
+    ShopPanel* page = popup->Panels().at(0).Get();
+    ASSERT_EQ(page->Items().size(), 3u);
+    const States expected[] = {States::Chosen, States::Locked, States::Unlocked};
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& tile = page->Items()[i];
+        EXPECT_EQ(tile->State(), expected[i]) << tile->UnlockName();
+        auto* view = tile->RootOf(tile->State())->GetComponent<eng::UiModelView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->HasPicture()) << tile->UnlockName() << ": the figure was rendered";
     }
 }
 

@@ -213,7 +213,8 @@ TEST_F(LevelScreensTest, LabelsFollowProgressAndPlayTime) {
     EXPECT_EQ(TextAt("Canvas/GameScreen/Root/ProgressPill/Value"), "5");
 
     ASSERT_TRUE(PlayToDraw());
-    EXPECT_EQ(TextAt("Canvas/StageStartScreen/Root/Stage/Label"), "5-1");
+    EXPECT_EQ(TextAt("Canvas/StageStartScreen/Root/Stage/Label"), "LEVEL 5");
+    EXPECT_EQ(TextAt("Canvas/StageStartScreen/Root/Stage/Shadow"), "LEVEL 5");
     manager->OnDrawComplete();
     auto* game = Ui<GameScreen>("Canvas/GameScreen");
     ASSERT_TRUE(game->IsActive());

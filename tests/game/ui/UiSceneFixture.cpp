@@ -1,5 +1,7 @@
 #include "UiSceneFixture.h"
 
+#include "game/actors/Player.h"
+
 #include "GameSceneTypes.h"
 #include "engine/assets/SceneManager.h"
 
@@ -96,6 +98,11 @@ bool UiSceneTest::LoadGameScene() {
     manager = GameManager::Instance();
     model = GameModel::Instance();
     return manager != nullptr && model != nullptr;
+}
+
+Player* UiSceneTest::LoadGameSceneToMenu() {
+    if (!LoadGameScene() || !RunUntil(GameStates::MainMenu, 600, 1.f / 60.f)) return nullptr;
+    return manager->CurrentPlayer().Value().Get();
 }
 
 void UiSceneTest::Step(int frames, float dt) {

@@ -24,6 +24,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameModel.h"
 
+namespace game {
+class Player;
+}
+
 namespace game::testing {
 
 /// The analytics service seen from the far side: every event the game reports, in order.
@@ -67,6 +71,8 @@ protected:
     /// and the layer table registered first); manager and model are its own. False when it does
     /// not load.
     bool LoadGameScene();
+    /// LoadGameScene, then on into the main menu: the soldier standing there, or nullptr.
+    Player* LoadGameSceneToMenu();
 
     void Step(int frames = 1, float dt = 0.02f);
     /// Steps until the session is in state (false after maxFrames).
