@@ -422,3 +422,33 @@ TEST_F(NavMeshAgentTest, ABlockingObstacleStopsMoveWithoutCuttingThePath) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(NavMeshAgentTest, ABlockingObstacleHoldsAnAgentWalkingItsPathUntilItIsGone) {
+    GameObject* door = GameObject::Create("Door");
+    door->Transform().SetPosition({4.0f, 1.0f, 0.0f});
+    NavMeshObstacle* obstacle = door->AddComponent<NavMeshObstacle>();
+    obstacle->SetCarving(false);
+    obstacle->SetBlocksAgents(true);
+    obstacle->SetSize({2.4f, 2.0f, 0.4f});
+    engine->StepFrame(0.02f);
+
+    NavMeshAgent* agent = AddAgent({4.0f, 0.0f, -2.0f});
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({4.0f, 0.0f, 3.0f}));
+    EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Complete) << "the path leads through the closed door";
+    for (int i = 0; i < 150; ++i)
+        engine->StepFrame(0.02f);
+    EXPECT_LT(agent->Transform().Position().z, -0.2f) << "held in front of it";
+    EXPECT_TRUE(agent->HasPath()) << "and still on its way";
+
+    obstacle->SetEnabled(false);
+    for (int i = 0; i < 150; ++i)
+        engine->StepFrame(0.02f);
+    EXPECT_GT(agent->Transform().Position().z, 2.5f) << "through once it is gone";
+}
+
+}  // namespace
+}  // namespace eng::test
