@@ -396,14 +396,20 @@ INSTANTIATE_TEST_SUITE_P(
 namespace eng::test {
 namespace {
 
-TEST_F(NavMeshAgentTest, ABlockingObstacleStopsMoveWithoutCuttingThePath) {
+// A closed door across the corridor at z = 0: it blocks agents and cuts nothing.
+NavMeshObstacle* AddClosedDoor(Engine& engine) {
     GameObject* door = GameObject::Create("Door");
     door->Transform().SetPosition({4.0f, 1.0f, 0.0f});
     NavMeshObstacle* obstacle = door->AddComponent<NavMeshObstacle>();
     obstacle->SetCarving(false);
     obstacle->SetBlocksAgents(true);
     obstacle->SetSize({2.4f, 2.0f, 0.4f});
-    engine->StepFrame(0.02f);
+    engine.StepFrame(0.02f);
+    return obstacle;
+}
+
+TEST_F(NavMeshAgentTest, ABlockingObstacleStopsMoveWithoutCuttingThePath) {
+    NavMeshObstacle* obstacle = AddClosedDoor(*engine);
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath(kSouth, kNorth, NavMesh::AllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::Complete) << "a path may be drawn through the closed door";
@@ -427,13 +433,7 @@ namespace eng::test {
 namespace {
 
 TEST_F(NavMeshAgentTest, ABlockingObstacleHoldsAnAgentWalkingItsPathUntilItIsGone) {
-    GameObject* door = GameObject::Create("Door");
-    door->Transform().SetPosition({4.0f, 1.0f, 0.0f});
-    NavMeshObstacle* obstacle = door->AddComponent<NavMeshObstacle>();
-    obstacle->SetCarving(false);
-    obstacle->SetBlocksAgents(true);
-    obstacle->SetSize({2.4f, 2.0f, 0.4f});
-    engine->StepFrame(0.02f);
+    NavMeshObstacle* obstacle = AddClosedDoor(*engine);
 
     NavMeshAgent* agent = AddAgent({4.0f, 0.0f, -2.0f});
     ASSERT_TRUE(agent->IsOnNavMesh());
