@@ -176,11 +176,16 @@ void NavMeshAgent::BeforeStep() {
         moved.position = position;
         Restore(moved);
     }
+    const dtCrowdAgent* agent = CrowdAgent();
+    _stepStarted = agent && agent->state != DT_CROWDAGENT_STATE_INVALID;
+    if (_stepStarted) _stepStart = ToVector(agent->npos);
 }
 
 void NavMeshAgent::AfterStep(float deltaTime) {
     dtCrowdAgent* agent = CrowdAgent();
     if (!agent || agent->state == DT_CROWDAGENT_STATE_INVALID) return;
+    HoldAtBlocking(deltaTime);
+    _stepStarted = false;
 
     if (_hasDestination && !_arrived && agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
         bool atEnd = agent->ncorners == 0;
@@ -315,30 +320,53 @@ bool NavMeshAgent::Blocked(const Vector3& from, const Vector3& to) const {
     return false;
 }
 
+bool NavMeshAgent::ClearOfBlocking(const Vector3& from, Vector3& target) const {
+    if (!Blocked(from, target)) return true;
+    // Slide along a blocking obstacle by the part of the move that stays clear of it.
+    const Vector3 offset = target - from;
+    const Vector3 alongX = from + Vector3(offset.x, 0, 0);
+    const Vector3 alongZ = from + Vector3(0, 0, offset.z);
+    if (!Blocked(from, alongX) && std::abs(offset.x) >= std::abs(offset.z)) {
+        target = alongX;
+    } else if (!Blocked(from, alongZ)) {
+        target = alongZ;
+    } else if (!Blocked(from, alongX)) {
+        target = alongX;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void NavMeshAgent::Move(Vector3 offset) {
     dtCrowdAgent* agent = CrowdAgent();
     NavMeshData* mesh = _system ? _system->CurrentMesh() : nullptr;
     if (!agent || !mesh || agent->state == DT_CROWDAGENT_STATE_INVALID || !Finite(offset)) return;
     const Vector3 from = ToVector(agent->npos);
     Vector3 target = from + offset;
-    if (Blocked(from, target)) {
-        // Slide along a blocking obstacle by the part of the move that stays clear of it.
-        const Vector3 alongX = from + Vector3(offset.x, 0, 0);
-        const Vector3 alongZ = from + Vector3(0, 0, offset.z);
-        if (!Blocked(from, alongX) && std::abs(offset.x) >= std::abs(offset.z)) {
-            target = alongX;
-        } else if (!Blocked(from, alongZ)) {
-            target = alongZ;
-        } else if (!Blocked(from, alongX)) {
-            target = alongX;
-        } else {
-            return;
-        }
-    }
+    if (!ClearOfBlocking(from, target)) return;
     // The corridor slides along the surface and keeps the path's start in step.
     if (agent->corridor.movePosition(Ptr(target), &mesh->Query(), _system->Crowd()->getFilter(0)))
         dtVcopy(agent->npos, agent->corridor.getPos());
     if (_updatePosition) WriteTransform();
+}
+
+void NavMeshAgent::HoldAtBlocking(float deltaTime) {
+    dtCrowdAgent* agent = CrowdAgent();
+    NavMeshData* mesh = _system ? _system->CurrentMesh() : nullptr;
+    if (!agent || !mesh || !_stepStarted) return;
+    const Vector3 reached = ToVector(agent->npos);
+    Vector3 target = reached;
+    if (ClearOfBlocking(_stepStart, target)) {
+        if (target == reached) return;
+    } else {
+        target = _stepStart;
+    }
+    // The crowd walked its path into the obstacle: take the step back to what stays clear of it.
+    if (agent->corridor.movePosition(Ptr(target), &mesh->Query(), _system->Crowd()->getFilter(0)))
+        dtVcopy(agent->npos, agent->corridor.getPos());
+    const Vector3 moved = ToVector(agent->npos) - _stepStart;
+    dtVcopy(agent->vel, Ptr(deltaTime > 0.0f ? moved * (1.0f / deltaTime) : Vector3::Zero()));
 }
 
 // ---------------------------------------------------------------------------

@@ -76,7 +76,8 @@ public:
     /// (the agent then attaches when a mesh appears) and the result is false.
     bool Warp(Vector3 position);
     /// Moves by offset at once along the mesh surface, sliding along edges and along non-carving
-    /// obstacles that block agents; ignores the path.
+    /// obstacles that block agents; ignores the path. Walking a path (SetDestination) is held at
+    /// such obstacles in the same way, while the path itself stays whole.
     void Move(Vector3 offset);
 
     // State
@@ -104,6 +105,11 @@ public:
 private:
     /// Whether moving from one point to another enters a blocking obstacle.
     bool Blocked(const Vector3& from, const Vector3& to) const;
+    /// Cuts a move from `from` to `target` down to the part along one axis that stays clear of
+    /// blocking obstacles; false when no part does.
+    bool ClearOfBlocking(const Vector3& from, Vector3& target) const;
+    /// After a crowd step: a step that entered a blocking obstacle is taken back (or slid).
+    void HoldAtBlocking(float deltaTime);
     friend class NavMeshSystem;
 
     // Called by NavMeshSystem.
@@ -153,6 +159,8 @@ private:
     Vector3 _lastWritten;  // transform position after our last write; other writes are moves
     Vector3 _lastAttachAttempt;
     bool _attachAttempted = false;
+    Vector3 _stepStart;         // mesh position before the crowd's step
+    bool _stepStarted = false;  // _stepStart belongs to the step now running
 };
 
 }  // namespace eng

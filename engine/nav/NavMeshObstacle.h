@@ -3,8 +3,9 @@
 // obstacle asks the builders around it for a rebuild. A moving obstacle is
 // re-carved once it has stood still for timeToStationary seconds (or at once
 // when carveOnlyStationary is off). A non-carving obstacle leaves the mesh and
-// its paths whole; with blocksAgents on it still stops agents moved by Move at
-// its footprint (a closed door a drawn path may cross once it is open).
+// its paths whole; with blocksAgents on it still stops agents at its footprint,
+// whether moved by Move or walking a path (a closed door a drawn path may cross
+// once it is open).
 #pragma once
 
 #include <vector>
@@ -43,7 +44,8 @@ public:
     float TimeToStationary() const { return _timeToStationary; }
     void SetTimeToStationary(float seconds) { _timeToStationary = seconds; }
 
-    /// Agents moved by Move do not enter its footprint while it is enabled and active.
+    /// Agents (moved by Move or walking a path) do not enter its footprint while it is enabled
+    /// and active.
     bool BlocksAgents() const { return _blocksAgents; }
     void SetBlocksAgents(bool blocks) { _blocksAgents = blocks; }
     /// Whether world point lies in the shape's ground footprint widened by margin (m), from

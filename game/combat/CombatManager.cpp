@@ -17,6 +17,7 @@
 #include "game/combat/IPointOfInterest.h"
 #include "game/core/GameManager.h"
 #include "game/world/Chunk.h"
+#include "game/world/ColliderLookup.h"
 #include "game/world/IChunkSpawner.h"
 #include "game/world/LevelObjectBase.h"
 
@@ -114,17 +115,38 @@ bool CombatManager::IsValidTarget(const IDamageSource& source, const IDamageRece
     if (source.GetInstanceID() == target.GetInstanceID()) return false;
     if (source.GetFraction() == Fractions::Light && !target.CanBeTarget()) return false;
     if (target.IsDead()) return false;
-    return IsTargetInSight(source.GetWorldPos(), target.GetWorldPos());
+    return IsTargetInSight(source.GetWorldPos(), target);
 }
 
 bool CombatManager::IsTargetInSight(const eng::Vector3& originWorldPos, const eng::Vector3& targetWorldPos) {
-    const eng::Vector3 offset = targetWorldPos - originWorldPos;
+    return SightRay(originWorldPos, targetWorldPos, nullptr);
+}
+
+bool CombatManager::IsTargetInSight(const eng::Vector3& originWorldPos, const IDamageReceiver& target) {
+    return SightRay(originWorldPos, target.GetWorldPos(), &target);
+}
+
+bool CombatManager::SightRay(const eng::Vector3& origin, const eng::Vector3& targetPos,
+                             const IDamageReceiver* target) const {
+    const eng::Vector3 offset = targetPos - origin;
     const float length = offset.Magnitude();
+    const eng::Vector3 dir = offset.Normalized();
     const eng::LayerMask mask = eng::LayerMask::GetMask({"Obstacle", "Ground"});
+    const eng::Vector3 raised = origin + eng::Vector3(0, kSightRayHeight, 0);
+    const auto blocks = [&](const eng::RaycastHit& hit) {
+        return eng::Vector3::Distance(hit.point, origin) <= length;
+    };
+    const auto ownBody = [target](const eng::RaycastHit& hit) {
+        return target && hit.collider && FindOnCollider<IDamageReceiver>(*hit.collider) == target;
+    };
     eng::RaycastHit hit;
-    const eng::Vector3 raised = originWorldPos + eng::Vector3(0, kSightRayHeight, 0);
-    if (!eng::Physics::Raycast(raised, offset.Normalized(), hit, length, mask)) return true;
-    return eng::Vector3::Distance(hit.point, originWorldPos) > length;
+    if (!eng::Physics::Raycast(raised, dir, hit, length, mask)) return true;
+    if (!ownBody(hit)) return !blocks(hit);
+    // Only a ray that first meets the target itself needs the rest of the line.
+    for (const eng::RaycastHit& behind : eng::Physics::RaycastAll(raised, dir, length, mask)) {
+        if (!ownBody(behind) && blocks(behind)) return false;
+    }
+    return true;
 }
 
 // ---- Search --------------------------------------------------------------------------------------
@@ -168,7 +190,7 @@ std::vector<IDamageReceiver*> CombatManager::GetTargets(const IDamageSource& sou
     std::vector<IDamageReceiver*> targets;
     targets.reserve(_hostile.size());
     for (IDamageReceiver* receiver : _hostile) {
-        if (IsTargetInSight(origin, receiver->GetWorldPos())) targets.push_back(receiver);
+        if (IsTargetInSight(origin, *receiver)) targets.push_back(receiver);
     }
     return targets;
 }
@@ -224,7 +246,7 @@ IDamageReceiver* CombatManager::GetBestTarget(const IDamageSource& damageSource,
         return a.order < b.order;
     });
     for (const Candidate& candidate : _candidates) {
-        if (IsTargetInSight(origin, candidate.receiver->GetWorldPos())) return candidate.receiver;
+        if (IsTargetInSight(origin, *candidate.receiver)) return candidate.receiver;
     }
     return nullptr;
 }

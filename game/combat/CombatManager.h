@@ -48,6 +48,10 @@ public:
     /// One ray from 0.75 m above origin toward target against "Obstacle" and "Ground": clear, or
     /// the first hit lies beyond the target.
     bool IsTargetInSight(const eng::Vector3& originWorldPos, const eng::Vector3& targetWorldPos);
+    /// The same ray toward the target's position, except that the target's own body never hides
+    /// it: a crate or sandbags are cover on "Obstacle" for what stands behind them, yet can be
+    /// seen, shot and blown up themselves. Every search and the validity test use this form.
+    bool IsTargetInSight(const eng::Vector3& originWorldPos, const IDamageReceiver& target);
 
     // ---- Search ---------------------------------------------------------------------------------
     /// The hostile, valid targets within dist (m) of the source, in enumeration order: the player,
@@ -91,6 +95,9 @@ private:
     };
 
     GameManager* Manager();
+    /// The sight ray; hits on target's own colliders (when given) are looked through.
+    bool SightRay(const eng::Vector3& origin, const eng::Vector3& targetPos,
+                  const IDamageReceiver* target) const;
     void OnChunkChanged(Chunk* chunk);
     /// Hostile candidates within dist, in enumeration order, before the sight test.
     void CollectHostile(const IDamageSource& source, float dist, std::vector<IDamageReceiver*>& out);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSession.h"
 #include "bench/support/GameBenchEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -21,17 +22,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/Prefs.h"
-#include "game/core/GameLayers.h"
 #include "game/actors/ActorStats.h"
 #include "game/actors/Player.h"
 #include "game/ai/EnemyBase.h"
 #include "game/combat/CombatManager.h"
+#include "game/core/GameLayers.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameModel.h"
 #include "game/core/Pool.h"
 #include "game/world/Chunk.h"
 #include "tests/support/CombatStandIns.h"
-#include "tests/support/SetField.h"
 
 namespace game {
 namespace {
@@ -81,12 +81,7 @@ struct Ground {
 
         eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
         eng::GameObject::Create("Pool")->AddComponent<Pool>();
-        auto holder = eng::GameObject::CreateDetached("GameManager");
-        manager = holder->AddComponent<GameManager>();
-        eng::test::FieldSetter<eng::AssetRef<GameManagerConfig>> setConfig(
-            "Config", eng::AssetRef<GameManagerConfig>("bench", &config));
-        manager->Reflect(setConfig);
-        engine->ActiveScene().AddRoot(std::move(holder));
+        manager = bench::AddBenchSession(*engine, config);
         combat = eng::GameObject::Create("CombatManager")->AddComponent<CombatManager>();
         engine->StepFrame(0.02f);  // the menu: an empty chunk and the soldier at its start
 

@@ -60,6 +60,7 @@ void BM_ChainOf20BarrelsAmong100Receivers(benchmark::State& state) {
     bench::BenchWorld world;
     const ChunkData document = ChainDocument();
     int broken = 0;
+    int propsBroken = 0;
     int receivers = 0;
     double blastSeconds = 0;
     double frameSeconds = 0;
@@ -80,6 +81,9 @@ void BM_ChainOf20BarrelsAmong100Receivers(benchmark::State& state) {
         broken = 0;
         for (Barrel* barrel : barrels)
             broken += barrel->IsBroken().Value() ? 1 : 0;
+        propsBroken = 0;
+        for (BreakableLevelObject* prop : All<BreakableLevelObject>(*chunk))
+            propsBroken += prop->IsBroken().Value() ? 1 : 0;
         world.Remove(chunk);
         state.ResumeTiming();
     }
@@ -87,6 +91,7 @@ void BM_ChainOf20BarrelsAmong100Receivers(benchmark::State& state) {
     state.counters["blasts_ms"] = 1000 * blastSeconds / static_cast<double>(state.iterations());
     state.counters["frame_after_ms"] = 1000 * frameSeconds / static_cast<double>(state.iterations());
     state.counters["barrels_broken"] = broken;
+    state.counters["props_broken"] = propsBroken;
     state.counters["receivers"] = receivers;
 }
 BENCHMARK(BM_ChainOf20BarrelsAmong100Receivers)->Unit(benchmark::kMillisecond);

@@ -11,9 +11,10 @@
 #include "game/actors/Actor.h"
 #include "game/combat/fx/FxPoolable.h"
 #include "game/combat/fx/ProjectilePoolable.h"
-#include "game/core/GameManager.h"
 #include "game/core/GameLayers.h"
+#include "game/core/GameManager.h"
 #include "game/core/Pool.h"
+#include "game/core/PrototypeOf.h"
 
 namespace game {
 
@@ -30,18 +31,6 @@ int OpposingLayer(Fractions fraction) {
             break;
     }
     return -1;
-}
-
-/// The template's T, or nullptr with an error naming the template and who wanted it.
-template <class T>
-T* PrototypeOf(const eng::AssetRef<eng::GameObject>& asset, std::string_view owner, const char* field,
-               const char* kind) {
-    if (!asset) return nullptr;
-    T* prototype = asset->GetComponent<T>();
-    if (!prototype) {
-        eng::Fail(owner, std::string(field) + " '" + asset.Id() + "' is not " + kind, "nothing is shown");
-    }
-    return prototype;
 }
 
 }  // namespace
@@ -106,12 +95,8 @@ void MissileBase::HitComplete(const eng::Vector3& hitPos, const eng::Vector3& no
 
 void MissileBase::SpawnFx(const eng::AssetRef<eng::GameObject>& fxTemplate, const eng::Vector3& pos,
                           const eng::Vector3& forward) {
-    auto* prototype = PrototypeOf<FxPoolable>(fxTemplate, "Missile effect", "template", "an FxPoolable");
-    if (!prototype) return;
-    if (Pool* pool = Pool::Instance()) {
-        pool->CreateObject(prototype, nullptr, pos,
-                           eng::Quaternion::LookRotation(forward, eng::Vector3::Up()));
-    }
+    FxPoolable::Rent(fxTemplate, "Missile effect", pos,
+                     eng::Quaternion::LookRotation(forward, eng::Vector3::Up()));
 }
 
 float MissileBase::RandomPushForce() const {

@@ -1,18 +1,19 @@
-// Who a blast reaches: every living receiver hostile to the source's side
-// within the radius, in line of sight from the centre (walls and other props
-// without health block the view; receivers do not), nearest first. The list is
-// collected before anyone is hit; Alive() re-checks an entry before its turn,
-// because a nested blast may have killed or returned it meanwhile.
+// Who a blast reaches, as the combat manager answers it: every living receiver
+// hostile to the source's side within the radius and in sight from the centre
+// (walls, cover and the ground hide; a target's own body does not), in the
+// manager's order (the player, the spawners' enemies, the chunk's props). The
+// list is collected before anyone is hit; Alive() re-checks an entry before
+// its turn, because a nested blast may have killed or returned it meanwhile.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Vector3.h"
 
 namespace game {
 
+class CombatManager;
 class IDamageReceiver;
 class IDamageSource;
 
@@ -26,9 +27,7 @@ public:
     };
 
     /// radius in metres. [Limit: >= 0]
-    static std::vector<Entry> Collect(const IDamageSource& source, float radius);
-    /// Whether nothing without health stands between the two points.
-    static bool InSight(const eng::Vector3& from, const eng::Vector3& to);
+    static std::vector<Entry> Collect(CombatManager& combat, const IDamageSource& source, float radius);
 };
 
 }  // namespace game

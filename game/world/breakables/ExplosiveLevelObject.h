@@ -1,15 +1,21 @@
 // A breakable that blows up when it breaks: it damages and pushes every
-// hostile receiver within its radius and in sight. A neutral explosive is
-// hostile to everybody, so blasts chain from barrel to barrel. While the
-// player stands inside the radius the player's weapons do not aim at it.
+// hostile receiver the combat manager finds within its radius and in sight,
+// and each push shakes the game camera. A neutral explosive is hostile to
+// everybody, so blasts chain from barrel to barrel. While the player stands
+// inside the radius the player's weapons do not aim at it.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/math/Curve.h"
 #include "engine/rx/Subscription.h"
+#include "game/camera/CamShakeSettings.h"
 #include "game/combat/IDamageSource.h"
 #include "game/world/breakables/BreakableLevelObject.h"
 
 namespace game {
+
+class CameraController;
+class CombatManager;
 
 class ExplosiveLevelObject : public BreakableLevelObject, public IDamageSource {
 public:
@@ -37,11 +43,17 @@ protected:
 
 private:
     void CheckPlayerDistance();
+    /// The cached managers, looked up again when gone (a scene reload).
+    CombatManager* Combat();
+    CameraController* Camera();
 
     float _explosionRadius = 3;  ///< Metres. [Limit: >= 0]
     int _damageAmount = 20;      ///< Health taken from each receiver reached. [Limit: >= 0]
     eng::Curve _explosionForce =
         eng::Curve::Constant(0, 1, 1);  ///< Push force by distance (m) from the centre.
+    CamShakeSettings camShakeSettings;  ///< The shake of each receiver the blast pushes.
+    eng::Ref<CombatManager> _combatManager;
+    eng::Ref<CameraController> _cameraController;
     eng::Subscription _checkDisposable;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/rx/Scheduler.h"
 #include "game/combat/IDamageReceiver.h"
+#include "game/core/GameManager.h"
 #include "game/world/ColliderLookup.h"
 #include "game/world/PlayerCheck.h"
 
@@ -36,8 +37,10 @@ void Door::OnCreate() {
         .Subscribe([this](const bool& complete) {
             if (!complete) return;
             _onTriggerAsObservable.Publish(this);
-            // The slow-motion alert belongs to the game events, which the session does not run yet;
-            // _enableSlowMo is kept for them.
+            // No actor is the source: the session slows time only when the player's setting allows.
+            if (_enableSlowMo) {
+                if (GameManager* manager = _gameManager.Get()) manager->SlowMoEnableAlert(nullptr);
+            }
         })
         .AddTo(_compositeDisposable);
     _inInteraction

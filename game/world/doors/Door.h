@@ -1,6 +1,7 @@
 // A door that bursts open once the player has touched it for a moment: one
 // touch is enough, leaving early does not stop it. When it bursts it turns the
-// enemies' heads, and its look hits the receivers collected behind it. Its
+// enemies' heads, may ask for a slow-motion moment, and its look hits the
+// receivers collected behind it. Its
 // triggers are wired in the template: the touch area calls StartInteract and
 // StopInteract, the area behind it AddDamageTarget and RemoveDamageTarget.
 #pragma once

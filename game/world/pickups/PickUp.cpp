@@ -130,7 +130,7 @@ void PickUp::TriggerEnter(eng::Collider& other) {
 
 void PickUp::Collect() {
     _isCollected.SetValue(true);
-    WorldFx::Play(_pickUpFx.Get(), Transform().Position());
+    WorldFx::Play(_pickUpFx, GameObject().Name(), Transform().Position());
     WorldFx::PlaySound(_pickUpSound);
     if (GameManager* manager = _gameManager.Get())
         manager->CollectCurrency(_amount, Transform().Position(), _currencyType, _movePointsToUi);

@@ -1,6 +1,5 @@
 #include "game/world/visuals/VisualVariantDestructible.h"
 
-#include "engine/assets/Instantiate.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "game/world/breakables/BreakableLevelObject.h"
@@ -30,7 +29,7 @@ void VisualVariantDestructible::Init(LevelObjectBase* levelObjectOwner) {
             if (eng::GameObject* brokenRoot = _brokenRoot.Get()) brokenRoot->SetActive(broken);
             BreakableLevelObject* owner = Breakable();
             if (!broken || !owner) return;
-            WorldFx::Play(_explosionFx.Get(), owner->Transform().Position());
+            WorldFx::Play(_explosionFx, GameObject().Name(), owner->Transform().Position());
             WorldFx::PlaySound(_breakSound);
         })
         .AddTo(_levelObjectCompositeDisposable);

@@ -1,23 +1,14 @@
 #include "game/world/visuals/WorldFx.h"
 
-#include "engine/assets/Instantiate.h"
-#include "engine/core/Failure.h"
 #include "engine/math/Quaternion.h"
-#include "game/core/DestroyByTimer.h"
+#include "game/combat/fx/FxPoolable.h"
 #include "game/services/SoundManager.h"
 
 namespace game {
 
-eng::GameObject* WorldFx::Play(eng::GameObject* fxTemplate, const eng::Vector3& position) {
-    if (!fxTemplate) return nullptr;
-    eng::GameObject* copy = eng::Instantiate(*fxTemplate, position, eng::Quaternion::Identity());
-    if (copy && !copy->GetComponent<DestroyByTimer>()) {
-        // Without a timer the copy would stay for the rest of the run.
-        eng::Warn(fxTemplate->Name(), "the effect has no DestroyByTimer",
-                  "it is removed after the default 3 s");
-        copy->AddComponent<DestroyByTimer>();
-    }
-    return copy;
+FxPoolable* WorldFx::Play(const eng::AssetRef<eng::GameObject>& fxTemplate, std::string_view owner,
+                          const eng::Vector3& position) {
+    return FxPoolable::Rent(fxTemplate, owner, position, eng::Quaternion::Identity());
 }
 
 void WorldFx::PlaySound(const std::string& clipName) {

@@ -396,14 +396,20 @@ INSTANTIATE_TEST_SUITE_P(
 namespace eng::test {
 namespace {
 
-TEST_F(NavMeshAgentTest, ABlockingObstacleStopsMoveWithoutCuttingThePath) {
+// A closed door across the corridor at z = 0: it blocks agents and cuts nothing.
+NavMeshObstacle* AddClosedDoor(Engine& engine) {
     GameObject* door = GameObject::Create("Door");
     door->Transform().SetPosition({4.0f, 1.0f, 0.0f});
     NavMeshObstacle* obstacle = door->AddComponent<NavMeshObstacle>();
     obstacle->SetCarving(false);
     obstacle->SetBlocksAgents(true);
     obstacle->SetSize({2.4f, 2.0f, 0.4f});
-    engine->StepFrame(0.02f);
+    engine.StepFrame(0.02f);
+    return obstacle;
+}
+
+TEST_F(NavMeshAgentTest, ABlockingObstacleStopsMoveWithoutCuttingThePath) {
+    NavMeshObstacle* obstacle = AddClosedDoor(*engine);
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath(kSouth, kNorth, NavMesh::AllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::Complete) << "a path may be drawn through the closed door";
@@ -418,6 +424,30 @@ TEST_F(NavMeshAgentTest, ABlockingObstacleStopsMoveWithoutCuttingThePath) {
     for (int i = 0; i < 20; ++i)
         agent->Move({0.0f, 0.0f, 0.2f});
     EXPECT_GT(agent->Transform().Position().z, 1.0f) << "through once it is gone";
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(NavMeshAgentTest, ABlockingObstacleHoldsAnAgentWalkingItsPathUntilItIsGone) {
+    NavMeshObstacle* obstacle = AddClosedDoor(*engine);
+
+    NavMeshAgent* agent = AddAgent({4.0f, 0.0f, -2.0f});
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({4.0f, 0.0f, 3.0f}));
+    EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Complete) << "the path leads through the closed door";
+    for (int i = 0; i < 150; ++i)
+        engine->StepFrame(0.02f);
+    EXPECT_LT(agent->Transform().Position().z, -0.2f) << "held in front of it";
+    EXPECT_TRUE(agent->HasPath()) << "and still on its way";
+
+    obstacle->SetEnabled(false);
+    for (int i = 0; i < 150; ++i)
+        engine->StepFrame(0.02f);
+    EXPECT_GT(agent->Transform().Position().z, 2.5f) << "through once it is gone";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "CombatFixture.h"
 #include "engine/core/Log.h"
 #include "engine/math/Curve.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "game/actors/Player.h"
 #include "tests/support/SetField.h"
 
@@ -215,6 +217,27 @@ TEST_F(CombatTest, AWallHidesATargetUntilTheRayIsClear) {
     eng::Destroy(&wall);
     EXPECT_EQ(Best(soldier, 10), &enemy);
     EXPECT_TRUE(combat->IsValidTarget(soldier, enemy));
+}
+
+TEST_F(CombatTest, ACrateThatIsCoverIsSeenItselfAndHidesWhatStandsBehindIt) {
+    Player& soldier = SoldierAt({0, 0, 0});
+    FixtureSpawner& spawner = AddSpawner();
+    EnemyBase& enemy = AddEnemy(spawner, {0, 0, 7});
+    FixtureCrate& crate = AddCrate({0, 0, 4});
+    // Standing on the ground like the shipped crate: 1 m tall, above the sight ray's height.
+    crate.GameObject().SetLayer(eng::PhysicsLayers::NameToLayer("Obstacle"));
+    crate.GameObject().GetComponent<eng::BoxCollider>()->SetCenter({0, 0.5f, 0});
+    Step();
+    // The plain ray meets the crate's own front face before its centre.
+    ASSERT_FALSE(combat->IsTargetInSight(soldier.GetWorldPos(), crate.GetWorldPos()));
+    EXPECT_TRUE(combat->IsTargetInSight(soldier.GetWorldPos(), crate)) << "its own body does not hide it";
+    EXPECT_TRUE(combat->IsValidTarget(soldier, crate));
+    EXPECT_FALSE(combat->IsValidTarget(soldier, enemy)) << "the crate is cover for the enemy";
+    EXPECT_EQ(Best(soldier, 10), &crate);
+    EXPECT_EQ(combat->GetTargetsInRange(soldier, 10, true, false), std::vector<IDamageReceiver*>{&crate});
+
+    crate.GameObject().SetActive(false);
+    EXPECT_EQ(Best(soldier, 10), &enemy) << "the cover is gone";
 }
 
 TEST_F(CombatTest, DeadReceiversAreNoTargets) {

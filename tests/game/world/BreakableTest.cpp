@@ -9,11 +9,15 @@
 
 #include "PropsFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/EquipObject.h"
+#include "game/actors/Player.h"
 #include "game/actors/Stats.h"
+#include "game/camera/CameraController.h"
+#include "game/camera/GameCamera.h"
 #include "game/world/breakables/Barrel.h"
 #include "game/world/breakables/BreakableParts.h"
 #include "game/world/breakables/DetachOnHealthPointsAmount.h"
@@ -24,6 +28,7 @@
 #include "game/world/traps/Mine.h"
 #include "game/world/visuals/VisualPresetLoader.h"
 #include "game/world/visuals/VisualVariant.h"
+#include "tests/support/SetField.h"
 
 namespace game::test {
 namespace {
@@ -53,6 +58,7 @@ BreakableParts* PartsOf(BreakableLevelObject& breakable) {
 
 TEST_F(BreakableTest, AChainOfBlastsHitsEachReceiverOnceAndTheCrateDropsOnce) {
     // A reaches B and the crate; B reaches the crate too.
+    StartCombat();
     BuildProps({PropEntry("barrel", 0, 0), PropEntry("barrel", 2, 0), PropEntry("crate", 2.5f, 1.5f)});
     Barrel* a = Placed<Barrel>(0);
     Barrel* b = Placed<Barrel>(1);
@@ -86,7 +92,47 @@ TEST_F(BreakableTest, AChainOfBlastsHitsEachReceiverOnceAndTheCrateDropsOnce) {
     EXPECT_EQ(countCrate.healthChanges, 1);
 }
 
+// A game camera that remembers every shake it is asked for.
+class RecordingCamera : public GameCamera {
+public:
+    void Shake(const CamShakeSettings& settings) override { shakes.push_back(settings); }
+    static inline std::vector<CamShakeSettings> shakes;
+};
+
+TEST_F(BreakableTest, ABlastShakesTheCameraWithItsOwnSettingsForEachReceiverItPushes) {
+    if (!eng::TypeRegistry::Find("RecordingCamera"))
+        eng::TypeRegistry::Component<RecordingCamera>("RecordingCamera");
+    RecordingCamera::shakes.clear();
+    auto cameraTemplate = eng::GameObject::CreateDetached("RecordingCamera");
+    cameraTemplate->AddComponent<RecordingCamera>();
+    auto controllerHolder = eng::GameObject::CreateDetached("CameraController");
+    auto* controller = controllerHolder->AddComponent<CameraController>();
+    eng::test::SetField(*controller, "_gameCameraTemplate",
+                        eng::AssetRef<eng::GameObject>("test/RecordingCamera", cameraTemplate.get()));
+    engine.ActiveScene().AddRoot(std::move(controllerHolder));
+    StartCombat();
+    // Two crates within reach of the first barrel; the second barrel stands alone, far from all.
+    BuildProps({PropEntry("barrel", -4, 2), PropEntry("crate", -2.5f, 2), PropEntry("crate", -4, 3.5f),
+                PropEntry("barrel", 5, 9)});
+    Barrel* near = Placed<Barrel>(0);
+    Barrel* alone = Placed<Barrel>(1);
+    ASSERT_TRUE(near && alone && Soldier());
+    ASSERT_GT(eng::Vector3::Distance(Soldier()->GetWorldPos(), near->GetWorldPos()), near->ExplosionRadius());
+
+    alone->MakeDamage(100, alone->GetWorldPos(), eng::Vector3::Zero());
+    EXPECT_TRUE(RecordingCamera::shakes.empty()) << "a blast that pushes nobody does not shake";
+
+    near->MakeDamage(100, near->GetWorldPos(), eng::Vector3::Zero());
+    ASSERT_EQ(RecordingCamera::shakes.size(), 2u) << "one shake for each crate pushed";
+    for (const CamShakeSettings& shake : RecordingCamera::shakes) {
+        EXPECT_FLOAT_EQ(shake.duration, 0.35f) << "the barrel's authored shake";
+        EXPECT_FLOAT_EQ(shake.amplitude, 1.4f);
+        EXPECT_FLOAT_EQ(shake.frequency, 2.5f);
+    }
+}
+
 TEST_F(BreakableTest, AWallBetweenBarrelAndCrateKeepsTheCrateWhole) {
+    StartCombat();
     BuildProps({PropEntry("barrel", 0, 0), PropEntry("wall2", 1.2f, 0), PropEntry("crate", 2.4f, 0)});
     Barrel* barrel = Placed<Barrel>();
     BreakableLevelObject* crate = nullptr;
@@ -211,6 +257,7 @@ TEST_F(BreakableTest, AMissingHealthCountsAsOneAndIsReported) {
 }
 
 TEST_F(BreakableTest, AMineArmedByAStepBlowsAfterItsDurationWithHealthZeroAndOneDeath) {
+    StartCombat();
     BuildProps({PropEntry("mine", 0, 0), PropEntry("crate", 2, 0)});
     Mine* mine = Placed<Mine>();
     ASSERT_NE(mine, nullptr);

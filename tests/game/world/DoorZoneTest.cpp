@@ -10,7 +10,9 @@
 #include "engine/nav/NavMeshPath.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/Player.h"
 #include "game/core/GameLayers.h"
+#include "game/core/GameParams.h"
 #include "game/world/breakables/BreakableLevelObject.h"
 #include "game/world/doors/Door.h"
 #include "game/world/doors/InteractZone.h"
@@ -52,6 +54,39 @@ TEST_F(DoorZoneTest, ADoorTouchedForOneFrameBurstsAfterItsBreakTimeOfGameTime) {
     EXPECT_FALSE(door->IsComplete().Value());
     Advance(0.15f);
     EXPECT_TRUE(door->IsComplete().Value()) << "one touch is enough";
+}
+
+TEST_F(DoorZoneTest, ABurstingDoorAsksForSlowMotionOnlyWhenThePlayersSettingAllowsIt) {
+    StartSession();
+    for (const bool slowMotionSetting : {true, false}) {
+        model->SetBoolParam(GameParams::SlowMotionEnabled, slowMotionSetting);
+        BuildProps({PropEntry("door", 0, 0)});
+        Door* door = Placed<Door>();
+        ASSERT_NE(door, nullptr);
+        int pointsOfInterest = 0;
+        std::vector<Actor*> alerts;
+        eng::SubscriptionGroup group;
+        door->OnTriggerAsObservable()
+            .Subscribe([&](IPointOfInterest* const&) { ++pointsOfInterest; })
+            .AddTo(group);
+        manager->OnSlowMoAlertAsObservable()
+            .Subscribe([&](Actor* const& a) { alerts.push_back(a); })
+            .AddTo(group);
+        eng::Collider* body = Soldier()->GameObject().GetComponent<eng::Collider>();
+        ASSERT_NE(body, nullptr);
+        door->StartInteract(*body);
+        Advance(0.6f);
+        ASSERT_TRUE(door->IsComplete().Value());
+        EXPECT_EQ(pointsOfInterest, 1) << "the enemies hear it either way";
+        if (slowMotionSetting) {
+            EXPECT_EQ(alerts, std::vector<Actor*>{nullptr}) << "one alert, with no actor as its source";
+        } else {
+            EXPECT_TRUE(alerts.empty()) << "the setting is off";
+        }
+        chunk->Cleanup();
+        eng::Destroy(&chunk->GameObject());
+        Step(1);
+    }
 }
 
 TEST_F(DoorZoneTest, AClosedDoorHoldsTheSoldierUntilItBurstsAndThePathThroughItStaysWhole) {

@@ -31,6 +31,12 @@ GameManager* PropsTest::StartSession() {
     return manager;
 }
 
+CombatManager* PropsTest::StartCombat() {
+    if (!manager) StartSession();
+    combat = eng::GameObject::Create("CombatManager")->AddComponent<CombatManager>();
+    return combat;
+}
+
 Player* PropsTest::Soldier() const {
     if (!manager) return nullptr;
     eng::Ref<Player> player = manager->CurrentPlayer().Value();
@@ -59,6 +65,7 @@ Chunk* PropsTest::BuildProps(const std::vector<std::string>& entries, int goalTy
     const ChunkData data = Read(PropDocument(goalType, entries));
     chunk = eng::GameObject::Create("Chunk_props")->AddComponent<Chunk>();
     chunk->Construct(&data, White0(), progress, Catalogue());
+    if (combat && manager) manager->SetCurrentChunk(chunk);
     Step(1);
     return chunk;
 }

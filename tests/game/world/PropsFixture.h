@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "game/combat/CombatManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameModel.h"
 
@@ -36,6 +37,9 @@ protected:
     }
     /// A session over the shipped configuration, in its main menu with its soldier standing.
     GameManager* StartSession();
+    /// A session (started when none is) and the scene's combat manager; chunks built afterwards
+    /// become the session's current chunk, so blasts find their receivers as they do in play.
+    CombatManager* StartCombat();
     /// The session's soldier (after StartSession), or nullptr.
     Player* Soldier() const;
     /// Advances game time by seconds in steps of dt (time scale 1).
@@ -43,6 +47,7 @@ protected:
 
     GameModel* model = nullptr;
     GameManager* manager = nullptr;
+    CombatManager* combat = nullptr;
     Chunk* chunk = nullptr;
 
 private:
