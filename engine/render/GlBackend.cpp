@@ -1,3 +1,14 @@
+// The GL backend's drawing: meshes and textures uploaded on first use, lighting and material
+// uniforms, the scene's queues per camera, offscreen pictures for the UI, and the overlay pass.
+//
+// Index of this file:
+// - Set-up: Create, Init, window and drawable sizes
+// - GPU resources: Upload (meshes), TextureFor (textures, overlay textures)
+// - Uniforms: ApplyLighting, ApplyMaterial
+// - Scene pass: BeginFrame, BeginCamera, DrawQueue
+// - Offscreen: RenderToPixels (a queue drawn into a framebuffer and read back)
+// - Overlay pass: BeginOverlays, SetGeometry, DrawRange
+// - Frame end: ReadPixels, Present, EndFrame
 #include "engine/render/GlBackend.h"
 
 #include <GL/glew.h>
@@ -61,6 +72,8 @@ void UploadTexture(unsigned id, int width, int height, bool alphaOnly, const uin
 }
 
 }  // namespace
+
+// ---- Set-up -------------------------------------------------------------------------------------
 
 std::unique_ptr<GlBackend> GlBackend::Create(const WindowSettings& settings, ShaderLookup shaders,
                                              std::string& error) {
@@ -157,6 +170,8 @@ void GlBackend::InvalidateShader(const std::string& name) {
     _shaders->Invalidate(name);
 }
 
+// ---- GPU resources ------------------------------------------------------------------------------
+
 GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
     GpuMesh& gpu = _meshes[mesh.Id()];
     gpu.lastUsed = _frame;
@@ -214,6 +229,8 @@ unsigned GlBackend::TextureFor(const OverlayTexture& texture) {
     }
     return gpu.id;
 }
+
+// ---- Uniforms -----------------------------------------------------------------------------------
 
 void GlBackend::ApplyLighting(GlProgram& p, const RenderView& view, const SceneLighting& lighting) {
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, view.viewProjection.Data());
@@ -296,6 +313,8 @@ void GlBackend::ApplyMaterial(GlProgram& p, Material& m, bool dynamic) {
         glEnable(GL_CULL_FACE);
     }
 }
+
+// ---- Scene pass ---------------------------------------------------------------------------------
 
 void GlBackend::BeginFrame() {
     ++_frame;
@@ -388,6 +407,8 @@ void GlBackend::DrawQueue(const RenderQueue& queue, const RenderView& view, cons
     glDepthMask(GL_TRUE);
 }
 
+// ---- Offscreen ----------------------------------------------------------------------------------
+
 bool GlBackend::RenderToPixels(int width, int height, const Color& clear, const RenderQueue& queue,
                                const RenderView& view, const SceneLighting& lighting,
                                std::vector<uint8_t>& rgba) {
@@ -441,6 +462,8 @@ bool GlBackend::RenderToPixels(int width, int height, const Color& clear, const 
     glViewport(0, 0, size.x, size.y);
     return ok;
 }
+
+// ---- Overlay pass -------------------------------------------------------------------------------
 
 void GlBackend::BeginOverlays() {
     const Vector2Int size = DrawableSize();
@@ -500,6 +523,8 @@ void GlBackend::DrawRange(uint32_t firstIndex, uint32_t indexCount, const Overla
     ++_drawCalls;
     _triangles += static_cast<int>(indexCount / 3);
 }
+
+// ---- Frame end ----------------------------------------------------------------------------------
 
 bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
     return _context->ReadPixels(rgba, width, height);
