@@ -19,6 +19,7 @@
 #include "game/world/scene/EnableOnGameState.h"
 #include "game/world/scene/OneOfThemEnabler.h"
 #include "game/world/scene/RebuildNavMeshTransformChange.h"
+#include "game/world/scene/RotateObject.h"
 #include "tests/support/SetField.h"
 
 using eng::test::SetField;
@@ -125,6 +126,28 @@ TEST_F(OneOfThemEnablerTest, WeightsSummingToZeroLogTheErrorAndChangeNothing) {
     EXPECT_EQ(Enable(), -1);
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "Weights sum is 0!!"), 1);
     EXPECT_EQ(excluded->PreviousIndex(), 0);
+}
+
+class SceneObjectTest : public WorldTest {};
+
+TEST_F(SceneObjectTest, TheCataloguesFanTurnsItsBladesUntilPaused) {
+    LevelObjectBase* fan = Catalogue()->GetLevelObject("fan");
+    ASSERT_NE(fan, nullptr);
+    eng::Transform* bladesOfPrototype = fan->Transform().Find("Blades");
+    ASSERT_NE(bladesOfPrototype, nullptr);
+    EXPECT_NE(bladesOfPrototype->GameObject().GetComponent<RotateObject>(), nullptr);
+
+    eng::GameObject* blades = eng::GameObject::Create("Blades");
+    auto* rotate = blades->AddComponent<RotateObject>();
+    SetField(*rotate, "_speed", eng::Vector3(0, 90, 0));
+    Step(1);  // starts
+    const eng::Quaternion before = blades->Transform().Rotation();
+    Step(30);
+    EXPECT_NEAR(eng::Quaternion::Angle(before, blades->Transform().Rotation()), 45, 0.5f);
+    rotate->IsPause = true;
+    const eng::Quaternion paused = blades->Transform().Rotation();
+    Step(10);
+    EXPECT_NEAR(eng::Quaternion::Angle(paused, blades->Transform().Rotation()), 0, 1e-3f);
 }
 
 class SceneSessionTest : public SessionTest {};
