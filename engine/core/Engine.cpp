@@ -150,6 +150,8 @@ void Engine::EndFrame() {
         _deferredComponents.clear();
         _pendingStarts.clear();
         _scene = std::make_unique<Scene>(std::move(_pendingSceneName));
+        // The new scene's first frame is the next one; its clock starts where this frame ended.
+        _time.sceneLoadTime = _time.scaledTime;
         build(*_scene);
     }
 }

@@ -31,6 +31,9 @@ double Time::TimeSinceStart() {
     const TimeState& s = State();
     return s.inFixedStep ? s.fixedTime : s.scaledTime;
 }
+double Time::TimeSinceSceneLoad() {
+    return TimeSinceStart() - State().sceneLoadTime;
+}
 double Time::UnscaledTime() {
     return State().unscaledTime;
 }

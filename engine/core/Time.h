@@ -20,7 +20,8 @@ struct TimeState {
     int targetFrameRate = 60;       ///< Frames per second the real-time loop aims at; <= 0 means unthrottled.
     int64_t frameCount = 0;
     bool inFixedStep = false;
-    double fixedTime = 0;  ///< Game time at the current/last physics step.
+    double fixedTime = 0;      ///< Game time at the current/last physics step.
+    double sceneLoadTime = 0;  ///< Scaled time at which the active scene was loaded.
 };
 
 class Time {
@@ -30,6 +31,8 @@ public:
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
     static double TimeSinceStart();  ///< Scaled.
+    /// Scaled seconds since the active scene was loaded (counted from the end of the frame that loaded it).
+    static double TimeSinceSceneLoad();
     static double UnscaledTime();
     static double RealTime();
     static float TimeScale();

@@ -126,12 +126,15 @@ void PhysicsSceneSync::WriteBackBodies() {
         const btTransform& pose = body->_body->getWorldTransform();
         const Quaternion rotation = FromBt(pose.getRotation()).Normalized();
         const Vector3 position = FromBt(pose.getOrigin()) - rotation * body->_centerOfMass;
-        body->Transform().SetPositionAndRotation(position, rotation);
+        Transform& t = body->Transform();
+        // An awake body at rest is not written, so it does not read as moved.
+        if (position == t.Position() && rotation == t.Rotation()) continue;
+        t.SetPositionAndRotation(position, rotation);
     }
-    for (auto& [depth, body] : moved) {
+    // HasChanged stays set: a body carried by physics has moved like any other, and whoever
+    // watches the flag (a navigation-mesh rebuild) must see it.
+    for (auto& [depth, body] : moved)
         body->_syncedMatrix = body->Transform().LocalToWorldMatrix();
-        body->Transform().SetHasChanged(false);
-    }
 }
 
 }  // namespace eng

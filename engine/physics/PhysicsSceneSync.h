@@ -18,7 +18,7 @@ public:
     void Sync(bool applyMoves);
     /// Colliders only: triggers and descendants that rode along with the bodies.
     void SyncColliders();
-    /// Dynamic bodies' poses to their transforms, parents first; clears their HasChanged.
+    /// Dynamic bodies' poses to their transforms, parents first; their HasChanged is set as by any write.
     void WriteBackBodies();
 
 private:

@@ -5,7 +5,7 @@
 //      and body settings, and every transform moved since the last step (kinematic bodies,
 //      static colliders and triggers follow; a moved dynamic body is teleported);
 //   2. steps Bullet once by exactly dt;
-//   3. writes dynamic bodies' poses back to their transforms (clearing their HasChanged);
+//   3. writes dynamic bodies' poses back to their transforms (which sets their HasChanged);
 //   4. finds trigger overlaps and new solid contacts and calls OnTriggerEnter/OnTriggerExit and
 //      OnCollisionEnter.
 //

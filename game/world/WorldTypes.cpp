@@ -31,6 +31,14 @@
 #include "game/world/pickups/LootDropGoalLevelObject.h"
 #include "game/world/pickups/LootDropLevelObject.h"
 #include "game/world/pickups/PickUp.h"
+#include "game/world/scene/EnableIfTutorialLevel.h"
+#include "game/world/scene/EnableOnEnemiesCount.h"
+#include "game/world/scene/EnableOnGameState.h"
+#include "game/world/scene/GlintBeamShaderParams.h"
+#include "game/world/scene/OneOfThemEnabler.h"
+#include "game/world/scene/RebuildNavMeshOnEnable.h"
+#include "game/world/scene/RebuildNavMeshTransformChange.h"
+#include "game/world/scene/RotateObject.h"
 #include "game/world/traps/Mine.h"
 #include "game/world/traps/Trap.h"
 #include "game/world/traps/TrapDamager.h"
@@ -105,6 +113,14 @@ void RegisterWorldTypes() {
     TypeRegistry::Component<PlayerPaintPercentCounter>("PlayerPaintPercentCounter");
     TypeRegistry::Component<Obstacle>("Obstacle");
     TypeRegistry::Config<LevelObjectsConfig>("LevelObjectsConfig");
+    TypeRegistry::Component<RebuildNavMeshOnEnable>("RebuildNavMeshOnEnable");
+    TypeRegistry::Component<RebuildNavMeshTransformChange>("RebuildNavMeshTransformChange");
+    TypeRegistry::Component<EnableOnGameState>("EnableOnGameState");
+    TypeRegistry::Component<EnableIfTutorialLevel>("EnableIfTutorialLevel");
+    TypeRegistry::Component<EnableOnEnemiesCount>("EnableOnEnemiesCount");
+    TypeRegistry::Component<OneOfThemEnabler>("OneOfThemEnabler");
+    TypeRegistry::Component<RotateObject>("RotateObject");
+    TypeRegistry::Component<GlintBeamShaderParams>("GlintBeamShaderParams");
     RegisterLevelObjectKinds();
 }
 

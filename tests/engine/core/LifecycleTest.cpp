@@ -10,6 +10,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 namespace {
@@ -213,6 +214,19 @@ TEST_F(LifecycleTest, SceneReplacementDestroysTheOldObjects) {
     EXPECT_EQ(g_calls, (Calls{"O:update", "O:late", "O:disable", "O:destroy", "N:create", "N:enable"}));
     EXPECT_EQ(engine.ActiveScene().Name(), "Next");
     EXPECT_NE(engine.ActiveScene().Find("new"), nullptr);
+}
+
+TEST_F(LifecycleTest, TheSceneClockRestartsWithEachSceneWhileTheGameClockRunsOn) {
+    engine.StepFrame(0.5f / 10);
+    engine.StepFrame(0.5f / 10);
+    EXPECT_NEAR(Time::TimeSinceSceneLoad(), 0.1, 1e-6);
+    engine.ReplaceSceneAtEndOfFrame("Next", [](Scene&) {});
+    engine.StepFrame(0.05f);
+    EXPECT_NEAR(Time::TimeSinceSceneLoad(), 0, 1e-9);  // read after the frame that loaded it
+    Time::SetTimeScale(2);
+    engine.StepFrame(0.05f);
+    EXPECT_NEAR(Time::TimeSinceSceneLoad(), 0.1, 1e-6);  // scaled, as game time is
+    EXPECT_NEAR(Time::TimeSinceStart(), 0.25, 1e-6);
 }
 
 }  // namespace

@@ -86,13 +86,15 @@ TEST_F(RigidbodyTest, ADynamicBoxFallsLandsOnTheGroundAndDrivesItsTransform) {
     GameObject* box = BodyBox("Box", {3, 5, 3}, {1, 1, 1});
     auto* recorder = box->AddComponent<CallbackRecorder>();
     auto* groundRecorder = ground->AddComponent<CallbackRecorder>();
-    Step(10);
+    Step(1);
+    box->Transform().SetHasChanged(false);
+    Step(9);
     EXPECT_LT(box->Transform().Position().y, 5);
     EXPECT_LT(box->GetComponent<Rigidbody>()->Velocity().y, -1);
+    EXPECT_TRUE(box->Transform().HasChanged());  // a fall is a move like any other
     Step(140);
     EXPECT_NEAR(box->Transform().Position().y, 0.5f, 0.02f);
     EXPECT_NEAR(box->GetComponent<Rigidbody>()->Velocity().Magnitude(), 0, 0.05f);
-    EXPECT_FALSE(box->Transform().HasChanged());  // physics' own write is not a change to follow
 
     // One enter for the landing, on both sides, however long it rests.
     ASSERT_EQ(recorder->events, (std::vector<std::string>{"collide:Ground"}));

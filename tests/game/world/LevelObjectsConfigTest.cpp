@@ -75,8 +75,8 @@ TEST_F(LevelObjectsConfigTest, ItemsWithoutIdNameOrLevelObjectAreLeftOutWithAnEr
 TEST_F(LevelObjectsConfigTest, TheShippedCatalogueNamesEveryItemWithItsLowerCaseId) {
     LevelObjectsConfig* catalogue = Catalogue();
     ASSERT_NE(catalogue, nullptr);
-    const char* names[] = {"FinishPoint", "CheckPoint", "CameraPoint", "Wall1",
-                           "Wall2",       "Wall4",      "Wall8",       "Pillar"};
+    const char* names[] = {"FinishPoint", "CheckPoint", "CameraPoint", "Wall1", "Wall2",
+                           "Wall4",       "Wall8",      "Pillar",      "Fan"};
     eng::LogCapture log;
     for (const char* name : names) {
         std::string id = name;

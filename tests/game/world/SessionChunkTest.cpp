@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "WorldFixture.h"
+#include "SessionFixture.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -24,44 +24,7 @@
 namespace game::test {
 namespace {
 
-class SessionChunkTest : public WorldTest {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _prefs = std::filesystem::temp_directory_path() /
-                 (std::string("pathstrike_world_") + info->name() + ".db");
-        RemovePrefs();
-        eng::Prefs::Open(_prefs);
-        config = assets->Get<GameManagerConfig>("configs/GameManagerConfig");
-        ASSERT_NE(config, nullptr);
-    }
-    void TearDown() override {
-        engine.ActiveScene().DestroyAll();
-        eng::Prefs::Close();
-        RemovePrefs();
-    }
-    void BuildScene() {
-        eng::GameObject::Create("GameModel")->AddComponent<GameModel>();
-        auto holder = eng::GameObject::CreateDetached("GameManager");
-        manager = holder->AddComponent<GameManager>();
-        SetManagerConfig set(config);
-        manager->Reflect(set);
-        engine.ActiveScene().AddRoot(std::move(holder));
-        Step(1);  // the first frame enters MainMenu, which builds the chunk
-        ASSERT_EQ(manager->GameState().Value(), GameStates::MainMenu);
-    }
-    Chunk* Current() const { return manager->CurrentChunk().Value().Get(); }
-    void RemovePrefs() {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(_prefs.string() + suffix);
-    }
-
-    GameManagerConfig* config = nullptr;
-    GameManager* manager = nullptr;
-
-private:
-    std::filesystem::path _prefs;
-};
+class SessionChunkTest : public SessionTest {};
 
 TEST_F(SessionChunkTest, TheMainMenuBuildsTheChunkOfTheCurrentProgressUnderTheManager) {
     BuildScene();
