@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,11 +21,18 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/services/Services.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Prefs.h"
 #include "game/EngineTypes.h"
 #include "game/GameTypes.h"
+#include "game/actors/Player.h"
+#include "game/camera/CameraController.h"
 #include "game/core/BeaconGameConfig.h"
 #include "game/core/GameLayers.h"
 #include "game/core/GameManager.h"
@@ -201,6 +209,31 @@ int main() {
         game::GameManager::Instance()->StartPlay();
         Step(*engine, 300);  // the fade, the level's build, the soldier standing at the start
         Measure(*engine, "level in play, nothing drawn", backtraces);
+
+        // A finger that goes down on the soldier and keeps drawing small loops around him for the
+        // whole measurement, lifted only afterwards (so the walk never starts while counting).
+        const game::Player* player = game::GameManager::Instance()->CurrentPlayer().Value().Get();
+        game::CameraController* controller = game::CameraController::Instance();
+        const eng::Camera* camera = controller ? controller->GetCamera() : nullptr;
+        eng::InputSystem* input = eng::Input::System();
+        if (!player || !camera || !input) {
+            std::fprintf(stderr, "no soldier, game camera or input to draw with\n");
+            return 1;
+        }
+        const eng::Vector3 soldier = camera->WorldToScreenPoint(player->Transform().Position());
+        const eng::Vector2 start(soldier.x, soldier.y);
+        constexpr int kFinger = 0;
+        input->Scripted().PointerDown(kFinger, start);
+        Step(*engine, 1);
+        const int64_t firstMove = eng::Time::FrameCount() + 1;  // one move in each measured frame
+        for (int i = 1; i <= kMeasuredFrames; ++i) {
+            const float angle = static_cast<float>(i) * 0.05f;  // a loop every two seconds
+            const eng::Vector2 offset(80.f * std::sin(angle), 80.f * (1.f - std::cos(angle)));
+            input->Scripted().PointerMove(kFinger, start + offset, firstMove + i - 1);
+        }
+        Measure(*engine, "drawing a path", backtraces);
+        input->Scripted().PointerCancel(kFinger);
+        Step(*engine, 1);
 
         engine->ActiveScene().DestroyAll();
         eng::Services::Shutdown();
