@@ -1,7 +1,11 @@
 #pragma once
 // A sound in memory: mono float samples at a sample rate. The sample buffer is shared with the
-// voices playing it, so a clip may go away while it still sounds.
+// voices playing it, so a clip may go away while it still sounds. A clip may also be rendered on a
+// background thread: its length is known at once, its samples when the render is done. Reading the
+// samples waits for them; the mixer instead starts a voice silently and lets it sound once they exist.
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,15 +16,29 @@ class AudioClip {
 public:
     /// samples are nominally -1..1; sampleRate in Hz. [Limit: sampleRate >= 1]
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
+    /// A clip whose sampleCount samples render makes on a thread of its own, started here. render
+    /// must touch nothing but what it owns. [Limit: sampleCount >= 0, sampleRate >= 1]
+    AudioClip(std::string name, int sampleCount, int sampleRate, std::function<std::vector<float>()> render);
+
+    /// The samples and their largest absolute value, as a background render hands them over.
+    struct Rendered {
+        std::shared_ptr<const std::vector<float>> samples;
+        float peak = 0;
+    };
 
     /// The clip's name: its asset id's last part ("Shot" for "sounds/Shot").
     const std::string& Name() const { return _name; }
     int SampleRate() const { return _sampleRate; }
-    int SampleCount() const { return static_cast<int>(_samples->size()); }
+    int SampleCount() const { return _sampleCount; }
     /// Seconds.
-    float Length() const { return static_cast<float>(_samples->size()) / static_cast<float>(_sampleRate); }
-    const std::vector<float>& Samples() const { return *_samples; }
-    const std::shared_ptr<const std::vector<float>>& SharedSamples() const { return _samples; }
+    float Length() const { return static_cast<float>(_sampleCount) / static_cast<float>(_sampleRate); }
+    /// Waits for a background render. Main thread only.
+    const std::vector<float>& Samples() const { return *SharedSamples(); }
+    const std::shared_ptr<const std::vector<float>>& SharedSamples() const;
+    /// True once the samples exist; never waits.
+    bool IsReady() const;
+    /// The render a voice may wait on; invalid once the samples are in the clip.
+    const std::shared_future<Rendered>& Pending() const { return _pending; }
 
     /// How much each play may differ, so a sound heard many times in a row does not repeat
     /// exactly: pitch by up to +-pitchSemitones, volume down by up to volumeFraction.
@@ -29,15 +47,19 @@ public:
     float PitchVariation() const { return _pitchVariation; }    ///< [Units: semitones]
     float VolumeVariation() const { return _volumeVariation; }  ///< Fraction of the volume.
     /// The largest absolute sample, measured once at creation; the voice cap ranks voices by it.
-    float Peak() const { return _peak; }
+    float Peak() const;
 
 private:
     std::string _name;
-    std::shared_ptr<const std::vector<float>> _samples;
+    void TakeRendered() const;
+
+    mutable std::shared_ptr<const std::vector<float>> _samples;
+    mutable std::shared_future<Rendered> _pending;
+    int _sampleCount;
     int _sampleRate;
     float _pitchVariation = 0;
     float _volumeVariation = 0;
-    float _peak = 0;
+    mutable float _peak = 0;
 };
 
 }  // namespace eng

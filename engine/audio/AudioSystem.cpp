@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -96,7 +97,12 @@ AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayParams& 
     std::lock_guard lock(_mutex);
     Voice v;
     v.owner = params.owner;
-    v.samples = clip.SharedSamples();
+    // A clip still rendering starts its voice silently, so nobody waits on the render here.
+    const bool ready = clip.IsReady();
+    if (ready)
+        v.samples = clip.SharedSamples();
+    else
+        v.pending = clip.Pending();
     v.position = 0;
     v.clipRate = clip.SampleRate();
     v.pitch = params.pitch > 0 && std::isfinite(params.pitch) ? params.pitch : 1.0f;
@@ -106,7 +112,7 @@ AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayParams& 
     v.volume = std::max(0.0f, std::isfinite(params.volume) ? params.volume : 0.0f);
     if (params.volumeVariation > 0 && std::isfinite(params.volumeVariation))
         v.volume *= 1.0f - std::min(params.volumeVariation, 1.0f) * 0.5f * (NextRandom() + 1.0f);
-    v.peak = clip.Peak();
+    v.peak = ready ? clip.Peak() : 1.0f;  // full scale until known: a waiting voice is not the first dropped
     v.loop = params.loop;
     v.group = params.group;
     if (static_cast<int>(_voices.size()) >= _voiceLimit) {
@@ -206,6 +212,12 @@ void AudioSystem::MixInto(float* out, int frames) {
 void AudioSystem::MixLocked(float* out, int frames) {
     if (out) std::fill(out, out + static_cast<std::size_t>(frames) * kChannels, 0.0f);
     for (Voice& v : _voices) {
+        if (!v.samples) {
+            if (v.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            v.samples = v.pending.get().samples;
+            v.peak = v.pending.get().peak;
+            v.pending = {};
+        }
         const std::vector<float>& s = *v.samples;
         const auto length = static_cast<double>(s.size());
         const float gain = v.volume * _mixer.EffectiveGain(v.group);
@@ -231,7 +243,7 @@ void AudioSystem::MixLocked(float* out, int frames) {
         if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
     }
     std::erase_if(_voices, [](const Voice& v) {
-        return !v.loop && v.position >= static_cast<double>(v.samples->size());
+        return v.samples && !v.loop && v.position >= static_cast<double>(v.samples->size());
     });
     if (out) LimitLocked(out, frames);
 }

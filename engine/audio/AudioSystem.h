@@ -8,11 +8,13 @@
 // clipping.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/EngineSystem.h"
 
@@ -87,9 +89,10 @@ private:
     struct Voice {
         VoiceId id;
         std::uint64_t owner;
-        std::shared_ptr<const std::vector<float>> samples;
-        double position;  // in clip samples
-        double step;      // clip samples per output frame
+        std::shared_ptr<const std::vector<float>> samples;  // null while the clip still renders
+        std::shared_future<AudioClip::Rendered> pending;    // that render; the voice is silent until it ends
+        double position;                                    // in clip samples
+        double step;                                        // clip samples per output frame
         int clipRate;
         float volume;
         float pitch;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -230,46 +231,58 @@ std::shared_ptr<AudioClip> MusicSynth::FromJson(const nlohmann::json& d, const s
             longestTail,
             static_cast<std::size_t>(std::lround((instrument.layer.envelope.release + 0.05) * rate)));
     const std::size_t songLength = loop ? stepsLength : stepsLength + longestTail;
-    std::vector<float> song(songLength, 0.0f);
-    for (const auto& [instrumentName, instrument] : instruments) {
-        std::vector<float> track(stepsLength + longestTail, 0.0f);
-        bool used = false;
-        int patternStart = 0;
-        std::uint32_t noteIndex = 0;
-        for (const Pattern* p : order) {
-            for (const auto& [owner, line] : p->lines) {
-                if (owner != &instrument) continue;
-                used = true;
-                for (int repeat = 0; repeat < p->steps; repeat += line.steps) {
-                    for (const Note& note : line.notes) {
-                        for (const float f : note.frequencies) {
-                            SynthLayer layer = instrument.layer;
-                            layer.frequency = f;
-                            layer.frequencyEnd = f * std::exp2(instrument.glide / 12.0f);
-                            layer.start =
-                                static_cast<float>((patternStart + repeat + note.step) * stepSeconds);
-                            layer.duration = static_cast<float>(note.length * stepSeconds) +
-                                             instrument.layer.envelope.release;
-                            layer.seed = instrument.layer.seed * 7919u + noteIndex++;
-                            RenderLayer(layer, rate, track);
+    // The order and the lines point into these maps, so they move once into one shared score
+    // (node-based maps keep their elements' addresses) and the background render reads it there.
+    struct Score {
+        std::map<std::string, Instrument> instruments;
+        std::map<std::string, Pattern> patterns;
+        std::vector<const Pattern*> order;
+    };
+    auto score =
+        std::make_shared<const Score>(Score{std::move(instruments), std::move(patterns), std::move(order)});
+    auto render = [=] {
+        std::vector<float> song(songLength, 0.0f);
+        for (const auto& [instrumentName, instrument] : score->instruments) {
+            std::vector<float> track(stepsLength + longestTail, 0.0f);
+            bool used = false;
+            int patternStart = 0;
+            std::uint32_t noteIndex = 0;
+            for (const Pattern* p : score->order) {
+                for (const auto& [owner, line] : p->lines) {
+                    if (owner != &instrument) continue;
+                    used = true;
+                    for (int repeat = 0; repeat < p->steps; repeat += line.steps) {
+                        for (const Note& note : line.notes) {
+                            for (const float f : note.frequencies) {
+                                SynthLayer layer = instrument.layer;
+                                layer.frequency = f;
+                                layer.frequencyEnd = f * std::exp2(instrument.glide / 12.0f);
+                                layer.start =
+                                    static_cast<float>((patternStart + repeat + note.step) * stepSeconds);
+                                layer.duration = static_cast<float>(note.length * stepSeconds) +
+                                                 instrument.layer.envelope.release;
+                                layer.seed = instrument.layer.seed * 7919u + noteIndex++;
+                                RenderLayer(layer, rate, track);
+                            }
                         }
                     }
                 }
+                patternStart += p->steps;
             }
-            patternStart += p->steps;
+            if (!used) continue;
+            if (loop) {
+                for (std::size_t i = stepsLength; i < track.size(); ++i)
+                    track[(i - stepsLength) % stepsLength] += track[i];
+            }
+            track.resize(songLength);
+            if (loop) ApplyEcho(instrument.echo, rate, track);
+            for (std::size_t i = 0; i < songLength; ++i)
+                song[i] += track[i];
         }
-        if (!used) continue;
-        if (loop) {
-            for (std::size_t i = stepsLength; i < track.size(); ++i)
-                track[(i - stepsLength) % stepsLength] += track[i];
-        }
-        track.resize(songLength);
-        if (loop) ApplyEcho(instrument.echo, rate, track);
-        for (std::size_t i = 0; i < songLength; ++i)
-            song[i] += track[i];
-    }
-    SoundSynth::Finish(song, 0, peak, volume);
-    return std::make_shared<AudioClip>(name, std::move(song), rate);
+        SoundSynth::Finish(song, 0, peak, volume);
+        return song;
+    };
+    return std::make_shared<AudioClip>(name, static_cast<int>(songLength), rate, std::move(render));
 }
 
 }  // namespace eng

@@ -86,13 +86,18 @@ std::shared_ptr<AudioClip> SoundSynth::FromJson(const nlohmann::json& d, const s
         return nullptr;
     }
 
-    std::vector<float> samples(static_cast<std::size_t>(std::lround(duration * rate)), 0.0f);
-    for (const SynthLayer& layer : layers)
-        RenderLayer(layer, rate, samples);
-    FilterBuffer(lowPass, false, rate, samples);
-    FilterBuffer(highPass, true, rate, samples);
-    Finish(samples, drive, peak, volume);
-    auto clip = std::make_shared<AudioClip>(name, std::move(samples), rate);
+    // Checked above on this thread; the samples render in the background while the game loads on.
+    const auto count = static_cast<std::size_t>(std::lround(duration * rate));
+    auto render = [=, layers = std::move(layers)] {
+        std::vector<float> samples(count, 0.0f);
+        for (const SynthLayer& layer : layers)
+            RenderLayer(layer, rate, samples);
+        FilterBuffer(lowPass, false, rate, samples);
+        FilterBuffer(highPass, true, rate, samples);
+        Finish(samples, drive, peak, volume);
+        return samples;
+    };
+    auto clip = std::make_shared<AudioClip>(name, static_cast<int>(count), rate, std::move(render));
     clip->SetVariation(pitchVariation, volumeVariation);
     return clip;
 }

@@ -59,17 +59,21 @@ VirtualCamera* CameraRigSystem::HighestPriority() const {
 }
 
 void CameraRigSystem::Step() {
-    // Selectors may enable and disable cameras; work on copies of the lists.
-    for (StateDrivenCamera* selector : std::vector<StateDrivenCamera*>(_selectors))
+    // Selectors may enable and disable cameras; work on copies of the lists, kept in buffers
+    // that hold their storage so a frame allocates nothing.
+    _selectorsStep.assign(_selectors.begin(), _selectors.end());
+    for (StateDrivenCamera* selector : _selectorsStep)
         selector->UpdateSelection();
 
     // Cameras move on the clock of the first brain (scaled game time without one).
     const float dt = _brains.empty() ? Time::DeltaTime() : _brains.front()->DeltaTime();
-    for (VirtualCamera* camera : std::vector<VirtualCamera*>(_cameras)) {
+    _camerasStep.assign(_cameras.begin(), _cameras.end());
+    for (VirtualCamera* camera : _camerasStep) {
         if (camera->IsLive()) camera->UpdateCamera(dt);
     }
     VirtualCamera* best = HighestPriority();
-    for (CameraBrain* brain : std::vector<CameraBrain*>(_brains))
+    _brainsStep.assign(_brains.begin(), _brains.end());
+    for (CameraBrain* brain : _brainsStep)
         brain->UpdateBrain(best, brain->DeltaTime());
 }
 

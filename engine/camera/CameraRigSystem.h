@@ -50,6 +50,10 @@ private:
     std::vector<VirtualCamera*> _cameras;
     std::vector<CameraBrain*> _brains;
     std::vector<StateDrivenCamera*> _selectors;
+    // Step's copies of the three lists, reused from frame to frame.
+    std::vector<StateDrivenCamera*> _selectorsStep;
+    std::vector<VirtualCamera*> _camerasStep;
+    std::vector<CameraBrain*> _brainsStep;
     std::uint64_t _nextSerial = 1;
 };
 

@@ -157,9 +157,9 @@ void NavMeshSystem::CheckObstacles(float deltaTime) {
 
 void NavMeshSystem::Rebuild() {
     CheckObstacles(Time::DeltaTime());
-    // A build may enable or disable components; iterate over a copy.
-    const std::vector<NavMeshBuilder*> builders = _builders;
-    for (NavMeshBuilder* builder : builders) {
+    // A build may enable or disable components; iterate over a copy, kept so a frame allocates nothing.
+    _buildersStep.assign(_builders.begin(), _builders.end());
+    for (NavMeshBuilder* builder : _buildersStep) {
         if (std::find(_builders.begin(), _builders.end(), builder) == _builders.end()) continue;
         if (builder->RebuildRequested()) builder->BuildNow();
     }

@@ -80,6 +80,7 @@ private:
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
     int _crowdCapacity = kInitialCrowdCapacity;
     std::vector<NavMeshBuilder*> _builders;
+    std::vector<NavMeshBuilder*> _buildersStep;  // Rebuild's copy of _builders, reused
     std::vector<NavMeshAgent*> _agents;
     std::vector<NavMeshObstacle*> _obstacles;
 };

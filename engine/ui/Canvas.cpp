@@ -119,8 +119,13 @@ void Canvas::Layout(Vector2 screenSize) {
 template <class Visit>
 void Canvas::Walk(eng::GameObject& object, WalkState state, Visit& visit) {
     if (object.IsDestroyed() || !object.ActiveInHierarchy()) return;
-    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) continue;
+    // The walk runs for every hit test and every drawn frame, so it reads the components in place
+    // (by index: a visit that adds one cannot invalidate the loop) instead of collecting copies.
+    const auto& components = object.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* group =
+            components[i]->IsDestroyed() ? nullptr : dynamic_cast<CanvasGroup*>(components[i].get());
+        if (!group || !group->Enabled()) continue;
         if (group->IgnoreParentGroups()) {
             state.alpha = group->Alpha();
             state.blocksRaycasts = group->BlocksRaycasts();
@@ -136,8 +141,10 @@ void Canvas::Walk(eng::GameObject& object, WalkState state, Visit& visit) {
             state.clip = Intersect(state.clip, rect->Affine().MapBounds(rect->LocalRect()));
         }
         if (state.clip.width <= 0 || state.clip.height <= 0) return;  // nothing below can show or be hit
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
-            if (graphic->IsActiveAndEnabled()) visit(*graphic, *rect, state);
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            auto* graphic =
+                components[i]->IsDestroyed() ? nullptr : dynamic_cast<Graphic*>(components[i].get());
+            if (graphic && graphic->IsActiveAndEnabled()) visit(*graphic, *rect, state);
         }
     }
     for (const auto& child : object.Children())

@@ -20,8 +20,9 @@ namespace eng {
 namespace {
 
 // Root index, then sibling indices: lexicographic order is hierarchy (drawing) order.
-std::vector<int> HierarchyPath(const GameObject& object) {
-    std::vector<int> path;
+// Fills path (reusing its storage) with the object's sibling indexes from its scene root down.
+void HierarchyPathInto(const GameObject& object, std::vector<int>& path) {
+    path.clear();
     const Transform* t = &object.Transform();
     for (; t->Parent(); t = t->Parent())
         path.push_back(t->SiblingIndex());
@@ -34,7 +35,6 @@ std::vector<int> HierarchyPath(const GameObject& object) {
     }
     path.push_back(rootIndex);
     std::reverse(path.begin(), path.end());
-    return path;
 }
 
 }  // namespace
@@ -77,20 +77,27 @@ void UiSystem::Unregister(Canvas& canvas) {
     std::erase(_canvases, &canvas);
 }
 
-std::vector<Canvas*> UiSystem::Canvases() const {
-    std::vector<std::pair<Canvas*, std::vector<int>>> keyed;
+const std::vector<Canvas*>& UiSystem::Canvases() const {
+    // Every frame lays out through here, so the buffers keep their storage from frame to frame.
+    std::size_t count = 0;
     for (Canvas* canvas : _canvases) {
         if (canvas->IsDestroyed() || !canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
-        keyed.emplace_back(canvas, HierarchyPath(canvas->GameObject()));
+        if (count == _keyedCanvases.size()) _keyedCanvases.emplace_back();
+        _keyedCanvases[count].first = canvas;
+        HierarchyPathInto(canvas->GameObject(), _keyedCanvases[count].second);
+        ++count;
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    // Two canvases never share a hierarchy path, so this order is total and an unstable sort
+    // (which needs no buffer) gives the stable one.
+    const auto end = _keyedCanvases.begin() + static_cast<std::ptrdiff_t>(count);
+    std::sort(_keyedCanvases.begin(), end, [](const auto& a, const auto& b) {
         if (a.first->SortOrder() != b.first->SortOrder()) return a.first->SortOrder() < b.first->SortOrder();
         return a.second < b.second;
     });
-    std::vector<Canvas*> result;
-    for (auto& [canvas, path] : keyed)
-        result.push_back(canvas);
-    return result;
+    _sortedCanvases.clear();
+    for (auto it = _keyedCanvases.begin(); it != end; ++it)
+        _sortedCanvases.push_back(it->first);
+    return _sortedCanvases;
 }
 
 void UiSystem::LayoutAll() {
@@ -109,7 +116,7 @@ Graphic* UiSystem::Raycast(Vector2 screenPoint) {
 
 const std::vector<const UiDrawList*>& UiSystem::BuildDrawLists() {
     _lists.clear();
-    const std::vector<Canvas*> canvases = Canvases();
+    const std::vector<Canvas*>& canvases = Canvases();  // nothing below asks for it again
     const Vector2 screen = ScreenSize();
     for (int attempt = 0; attempt < 2; ++attempt) {
         _lists.clear();

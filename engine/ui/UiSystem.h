@@ -4,6 +4,7 @@
 // frame (before pointer dispatch) and builds their draw lists for the renderer.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -32,8 +33,9 @@ public:
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
-    /// Enabled root canvases, lowest sort order first (ties: hierarchy order).
-    std::vector<Canvas*> Canvases() const;
+    /// Enabled root canvases, lowest sort order first (ties: hierarchy order). The list is
+    /// rebuilt by the next call, so copy it to keep it across one.
+    const std::vector<Canvas*>& Canvases() const;
 
     /// Lays out every canvas for the current screen size.
     void LayoutAll();
@@ -59,6 +61,9 @@ private:
     UiFonts _fonts;
     bool _fontsLoaded = false;
     std::vector<const UiDrawList*> _lists;
+    // Canvases()'s working storage, kept so a frame's layout allocates nothing.
+    mutable std::vector<std::pair<Canvas*, std::vector<int>>> _keyedCanvases;
+    mutable std::vector<Canvas*> _sortedCanvases;
 };
 
 }  // namespace eng

@@ -1,8 +1,10 @@
 #include "game/ui/MainMenuScreen.h"
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/diagnostics/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -67,6 +69,14 @@ void MainMenuScreen::OnSettingsPressed() {
 void MainMenuScreen::OnShow() {
     ScreenBase::OnShow();
     ApplyContentVisibility();
+    // The start-up benchmark stops its clock here: from now on the player can press Start. The
+    // wall clock (seconds since the epoch) lets a script compare it with the moment it launched us.
+    static bool interactiveRecorded = false;
+    if (!interactiveRecorded && eng::Trace::IsOpen()) {
+        interactiveRecorded = true;
+        const std::chrono::duration<double> wall = std::chrono::system_clock::now().time_since_epoch();
+        eng::Trace::Record("interactive", {{"wall", wall.count()}});
+    }
 }
 
 void MainMenuScreen::OnHide() {

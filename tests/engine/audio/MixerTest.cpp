@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -115,6 +116,34 @@ TEST_F(MixerTest, VoicesEndLoopAndSumUnderTheLimiter) {
     Mix(100);
     EXPECT_EQ(Audio().ActiveVoiceCount(), 0);
     ExpectAll(Mix(10), 0.0f);
+}
+
+TEST_F(MixerTest, AVoiceOfAClipStillRenderingWaitsSilentlyThenPlaysFromItsStart) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    AudioClip clip("late", 100, Audio().OutputRate(), [released] {
+        released.wait();
+        std::vector<float> samples(100, 0.25f);
+        samples[0] = 0.5f;
+        return samples;
+    });
+    EXPECT_EQ(clip.SampleCount(), 100);  // known before the render ends
+    EXPECT_FALSE(clip.IsReady());
+    AudioSystem::PlayParams once;
+    const auto voice = Audio().Play(clip, once);
+    ASSERT_NE(voice, 0u);
+    ExpectAll(Mix(300), 0.0f);  // longer than the clip, yet it is not used up while it waits
+    EXPECT_TRUE(Audio().IsPlaying(voice));
+
+    release.set_value();
+    EXPECT_FLOAT_EQ(clip.Peak(), 0.5f);  // reading the clip waits for the render
+    EXPECT_TRUE(clip.IsReady());
+    std::vector<float> out = Mix(120);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_FLOAT_EQ(out[99 * 2], 0.25f);
+    EXPECT_FLOAT_EQ(out[100 * 2], 0.0f);
+    EXPECT_FALSE(Audio().IsPlaying(voice));
+    EXPECT_EQ(clip.Samples().size(), 100u);
 }
 
 TEST_F(MixerTest, PitchChangesSpeedAndResamplesOtherRates) {
