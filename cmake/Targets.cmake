@@ -51,6 +51,22 @@ function(add_module_bench target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
+# add_module_xvfb_test(<name> <test target> <gtest filter> <screen WxH>)
+# One CTest entry that runs a test executable's window tests for real under Xvfb with Mesa's
+# software GL. The GL driver and D-Bus leak a few blocks whose stacks cannot be unwound, so no
+# suppression can name them: leak checking is off for this run only.
+find_program(XVFB_RUN xvfb-run)
+function(add_module_xvfb_test name target filter screen)
+  if(NOT XVFB_RUN OR NOT TARGET ${target})
+    return()
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 ${screen}x24" $<TARGET_FILE:${target}> --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+    TIMEOUT 300)
+endfunction()
+
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
 function(add_module_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
