@@ -22,9 +22,15 @@ void LogProblems(const std::string& file, const std::vector<DocumentProblem>& pr
 
 std::optional<ChunkData> ChunkDataReader::Parse(std::string_view text,
                                                 std::vector<DocumentProblem>& problems) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        problems.push_back({"(document)", "not JSON"});
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        // The reader's own words say where the text breaks: "parse error at line 3, column 1: ...".
+        std::string where = error.what();
+        const auto at = where.find("parse error");
+        where = at == std::string::npos ? std::string() : ": " + where.substr(at);
+        problems.push_back({"(document)", "not JSON" + where});
         return std::nullopt;
     }
     if (!document.is_object()) {
@@ -66,16 +72,22 @@ std::optional<ChunkData> ChunkDataReader::FromAsset(const eng::TextAsset* asset)
     return data;
 }
 
-std::optional<ChunkData> ChunkDataReader::FromFile(const std::string& path) {
+std::optional<std::string> ChunkDataReader::ReadText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::optional<ChunkData> ChunkDataReader::FromFile(const std::string& path) {
+    const std::optional<std::string> text = ReadText(path);
+    if (!text) {
         eng::Log::Error(path + ": (document): cannot be read");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     std::vector<DocumentProblem> problems;
-    std::optional<ChunkData> data = Parse(text.str(), problems);
+    std::optional<ChunkData> data = Parse(*text, problems);
     LogProblems(path, problems);
     if (data) data->Name = std::filesystem::path(path).stem().string();
     return data;

@@ -24,6 +24,8 @@ public:
     /// As FromAsset for a document in a file outside the asset folder (a level being made);
     /// Name is the file's stem. nullopt, logged, when the file cannot be read.
     static std::optional<ChunkData> FromFile(const std::string& path);
+    /// The whole text of a file, or nullopt when it cannot be read.
+    static std::optional<std::string> ReadText(const std::string& path);
 };
 
 }  // namespace game

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Bounds.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/IDamageSource.h"
 #include "game/combat/IGoalObject.h"
 #include "game/core/Ext.h"
 #include "game/core/GameLayers.h"
@@ -19,7 +19,10 @@
 #include "game/world/FinishPoint.h"
 #include "game/world/IChunkSpawner.h"
 #include "game/world/LevelObjectsConfig.h"
+#include "game/world/LevelReachCheck.h"
 #include "game/world/SpawnerData.h"
+#include "game/world/traps/Trap.h"
+#include "game/world/traps/TrapDamager.h"
 
 namespace game {
 namespace {
@@ -85,14 +88,6 @@ void CheckOnGround(const Ground& ground, const std::optional<Vec3>& position, co
                                     ") is off the ground of " + ground.name});
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The environment a level is played in: the first range holding its progress, else the first one.
 eng::GameObject* EnvironmentFor(const LevelSet& set, int progress) {
     for (const EnvCfg& env : set._environments) {
@@ -134,6 +129,16 @@ void CheckEnemyNames(const SpawnerData& data, const std::string& at, LevelObject
     }
 }
 
+// What can hurt the soldier: enemies, explosives, traps and anything else whose template carries a
+// damage source or a trap's damager, whatever its kind.
+bool CanHurtThePlayer(LevelObjectBase& prototype) {
+    if (dynamic_cast<IChunkSpawner*>(&prototype) || dynamic_cast<Trap*>(&prototype)) return true;
+    for (eng::Component* component : prototype.GameObject().GetComponentsInChildren<eng::Component>(true)) {
+        if (dynamic_cast<IDamageSource*>(component) || dynamic_cast<TrapDamager*>(component)) return true;
+    }
+    return false;
+}
+
 void Append(std::vector<LevelChecker::Problem>& out, const std::string& file,
             const std::vector<DocumentProblem>& problems) {
     for (const DocumentProblem& problem : problems)
@@ -156,7 +161,7 @@ std::vector<DocumentProblem> LevelChecker::CheckText(std::string_view text, Leve
         problems.push_back({"(environment)", ground.name + " has no solid collider on the Ground layer"});
     CheckOnGround(ground, data->StartPos, "StartPos", problems);
 
-    int finishPoints = 0;
+    std::vector<size_t> finishPoints;
     int goalObjects = 0;
     int spawners = 0;
     for (size_t i = 0; i < data->LevelObjects.size(); ++i) {
@@ -185,21 +190,35 @@ std::vector<DocumentProblem> LevelChecker::CheckText(std::string_view text, Leve
         }
         if (const auto* spawnerData = dynamic_cast<const SpawnerData*>(&entry))
             CheckEnemyNames(*spawnerData, at, *catalogue, problems);
-        if (dynamic_cast<FinishPoint*>(prototype)) ++finishPoints;
+        if (dynamic_cast<FinishPoint*>(prototype)) {
+            // The session waits for every finish, but the soldier walks to one only.
+            if (!finishPoints.empty()) {
+                problems.push_back({at + ".Id", "a second finish point (the first is " +
+                                                    DocumentValues::At("LevelObjects", finishPoints.front()) +
+                                                    "); the soldier reaches one and the level never ends"});
+            }
+            finishPoints.push_back(i);
+        }
         if (dynamic_cast<IGoalObject*>(prototype)) ++goalObjects;
+        if (data->GoalType == GoalTypes::Tutorial && CanHurtThePlayer(*prototype)) {
+            problems.push_back(
+                {at + ".Id",
+                 "'" + entry.Id + "' can hurt the soldier, but a Tutorial level must not be lost"});
+        }
         if (dynamic_cast<IChunkSpawner*>(prototype)) ++spawners;
     }
     if (!catalogue) {
         problems.push_back({"(catalogue)", "no level objects catalogue to check the ids against"});
         return problems;
     }
-    if (finishPoints == 0) problems.push_back({"LevelObjects", "no finish point"});
+    if (finishPoints.empty()) problems.push_back({"LevelObjects", "no finish point"});
     if (data->GoalType == GoalTypes::Kill) {
         if (spawners == 0) problems.push_back({"GoalType", "Kill, but no enemy spawner can complete it"});
     } else if (goalObjects == 0 && goal >= 0 && goal <= kLastGoalType) {
         problems.push_back(
             {"GoalType", std::string(GoalTypeName(data->GoalType)) + ", but no goal object can complete it"});
     }
+    if (environment) LevelReachCheck::Check(*data, *catalogue, *environment, problems);
     return problems;
 }
 
@@ -236,7 +255,7 @@ std::vector<LevelChecker::Problem> LevelChecker::CheckFiles(const std::vector<st
     std::vector<Problem> out;
     const LevelSet* current = config.GetCurrentLevelSet();
     for (const std::string& file : files) {
-        const std::optional<std::string> text = ReadFile(file);
+        const std::optional<std::string> text = ChunkDataReader::ReadText(file);
         if (!text) {
             out.push_back({file, {"(document)", "cannot be read"}});
             continue;

@@ -59,6 +59,21 @@ TEST_F(LevelCheckerTest, EachKindOfProblemNamesItsMember) {
     const std::string unknownEnemy = doc(
         R"(, {"Type": 1, "Id": "enemyspawner", "SpawnEntryDatas": [{"EnemyName": "Rifleman"}, {"EnemyName": "Rifelman"}]})");
     const std::string namelessEnemy = doc(R"(, {"Type": 1, "Id": "bossspawner", "SpawnEntryDatas": [{}]})");
+    // Two long walls close the field at Z 4, between the start and everything beyond.
+    const char* barrier =
+        R"({"Id": "wall8", "Pos": {"X": -3, "Z": 4}}, {"Id": "wall8", "Pos": {"X": 3, "Z": 4}})";
+    const std::string walledFinish = doc(std::string(", ") + barrier);
+    const std::string twoFinishes = doc(R"(, {"Id": "finishpoint", "Pos": {"Z": -5}})");
+    const std::string walledZone =
+        std::string(R"({"GoalType": 2, "LevelObjects": [)") + barrier +
+        R"(, {"Id": "finishpoint", "Pos": {"Z": -5}}, {"Id": "repairzone", "Pos": {"Z": 8}}]})";
+    const std::string hoveringStart =
+        R"({"GoalType": 7, "StartPos": {"Y": 1.5}, "LevelObjects": [)" + std::string(finish) + "]}";
+    const std::string skyStart =
+        R"({"GoalType": 7, "StartPos": {"Y": 6}, "LevelObjects": [)" + std::string(finish) + "]}";
+    const std::string dangerousTutorial =
+        R"({"GoalType": 8, "LevelObjects": [)" + std::string(finish) +
+        R"(, {"Id": "mine", "Pos": {"X": 3}}, {"Id": "enemyspawner", "Type": 1, "SpawnEntryDatas": [{"EnemyName": "Rifleman"}]}]})";
     const ProblemCase cases[] = {
         {"not JSON", R"({"GoalType": 7,)", "(document)", "not JSON"},
         {"wrong kind", wrongValue.c_str(), "LevelObjects[1].Rot.Y", "expected a number, found a string"},
@@ -83,6 +98,24 @@ TEST_F(LevelCheckerTest, EachKindOfProblemNamesItsMember) {
         {"start off the ground",
          R"({"GoalType": 7, "StartPos": {"Z": -13}, "LevelObjects": [{"Id": "finishpoint"}]})", "StartPos",
          "(0, 0, -13) is off the ground of White_0"},
+        {"finish behind a wall", walledFinish.c_str(), "LevelObjects[0].Pos",
+         "'finishpoint' cannot be reached from the start on the navigation mesh (the soldier gets no closer "
+         "than"},
+        {"finish behind a wall, the player's view", walledFinish.c_str(), "LevelObjects[0].Pos",
+         "so no stroke reaches the finish and the player draws for ever"},
+        {"two finishes", twoFinishes.c_str(), "LevelObjects[1].Id",
+         "a second finish point (the first is LevelObjects[0]); the soldier reaches one and the level never "
+         "ends"},
+        {"goal zone behind a wall", walledZone.c_str(), "LevelObjects[3].Pos",
+         "'repairzone' cannot be reached from the start on the navigation mesh"},
+        {"start above the ground", hoveringStart.c_str(), "StartPos",
+         "(0, 1.5, 0) is 1.45 m above the walkable ground under it"},
+        {"start high in the air", skyStart.c_str(), "StartPos",
+         "(0, 6, 0) is not on walkable ground (no navigation mesh within 2 m)"},
+        {"mine in the tutorial", dangerousTutorial.c_str(), "LevelObjects[1].Id",
+         "'mine' can hurt the soldier, but a Tutorial level must not be lost"},
+        {"enemies in the tutorial", dangerousTutorial.c_str(), "LevelObjects[2].Id",
+         "'enemyspawner' can hurt the soldier"},
         {"names", R"({"UseObjectNames": true, "GoalType": 7, "LevelObjects": [{"Id": "finishpoint"}]})",
          "LevelObjects[0].Id", "unknown name 'finishpoint'"},
     };
@@ -96,6 +129,12 @@ TEST_F(LevelCheckerTest, EachKindOfProblemNamesItsMember) {
                            << (problems.empty() ? "nothing" : problems[0].Describe("doc"));
     }
     EXPECT_TRUE(Check(doc("")).empty());
+    // The walls alone, with the finish on the start's side, are a sound level: only the way is judged.
+    const std::string wallsBeforeFinish =
+        std::string(R"({"GoalType": 7, "LevelObjects": [{"Id": "finishpoint", "Pos": {"Z": -6}}, )") +
+        barrier + "]}";
+    for (const DocumentProblem& p : Check(wallsBeforeFinish))
+        ADD_FAILURE() << p.Describe("walls before the finish");
 }
 
 // ---- The game executable ---------------------------------------------------------------------
@@ -178,6 +217,36 @@ TEST_F(CheckLevelsCommand, FailsOnABrokenCopyNamingTheFileAndTheMember) {
         std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find(good.string()), std::string::npos) << run.out;
+}
+
+// --chunk: the checker speaks before the level is played, and a document that does not read is refused
+// instead of being played as an empty field.
+TEST_F(CheckLevelsCommand, ChunkPrintsTheProblemsFirstAndRefusesADocumentThatDoesNotRead) {
+    const auto walled = folder / "walled.json";
+    std::ofstream(walled) << R"({"GoalType": 7, "StartPos": {"Z": -7}, "LevelObjects": [
+        {"Id": "finishpoint", "Pos": {"Z": 8}},
+        {"Id": "wall8", "Pos": {"X": -3, "Z": 3}}, {"Id": "wall8", "Pos": {"X": 3, "Z": 3}}]})";
+    const auto broken = folder / "broken.json";
+    std::ofstream(broken) << R"({"GoalType": 7, "LevelObjects": [{"Id": "finishpoint")";
+    const std::vector<std::string> play{"--headless", "--data-dir", (folder / "data").string(), "--frames",
+                                        "5"};
+
+    std::vector<std::string> args = play;
+    args.insert(args.end(), {"--chunk", walled.string()});
+    RunResult run = RunPathstrike(folder, args);
+    EXPECT_EQ(run.exitCode, 0) << ReadAll(folder / "stderr.txt");
+    EXPECT_EQ(run.out.find(walled.string() +
+                           ": LevelObjects[0].Pos: 'finishpoint' cannot be reached from the start"),
+              0u)
+        << run.out;
+
+    args = play;
+    args.insert(args.end(), {"--chunk", broken.string()});
+    run = RunPathstrike(folder, args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out.find(broken.string() + ": (document): not JSON: parse error at line 1"), 0u) << run.out;
+    // Refused before the game starts: no scene was loaded.
+    EXPECT_EQ(ReadAll(folder / "stderr.txt").find("GameState changed"), std::string::npos);
 }
 
 }  // namespace
