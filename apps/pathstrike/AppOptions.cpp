@@ -132,9 +132,17 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                        "the level sets), print FILE: MEMBER: message for each problem and exit (1 when any)")
             ->type_name("[FILE]")
             ->expected(0, CLI::detail::expected_max_vector_size);
-    cli.add_option("--chunk", options.chunk, "Play the chunk document FILE as the current level")
-        ->type_name("FILE")
-        ->check(Quiet(CLI::ExistingFile));
+    CLI::Option* chunk =
+        cli.add_option(
+               "--chunk", options.chunk,
+               "Play the chunk document FILE as the current level, after printing the level checker's "
+               "problems with it; exit 1 when it does not read")
+            ->type_name("FILE")
+            ->check(Quiet(CLI::ExistingFile));
+    cli.add_flag("--watch", options.watch,
+                 "With --chunk, rebuild the level whenever FILE is saved, keeping the window open (a save "
+                 "that does not read keeps the level in play and prints why)")
+        ->needs(chunk);
     std::string window;
     cli.add_option("--window", window,
                    "Open the window at WxH window units (default 540x960, a 9:16 phone); the UI adapts")

@@ -24,6 +24,7 @@ struct AppOptions {
     /// sets), print each problem and exit; the game does not run.
     std::optional<std::vector<std::string>> checkLevels;
     std::string chunk;         ///< A chunk document played at every progress instead of the level sets'.
+    bool watch = false;        ///< With chunk: rebuild the level whenever the document is saved.
     std::string exportSounds;  ///< Write every sound and music piece as a WAV file here and exit; empty: no.
     int windowWidth = 540;     ///< Window units. [Limit: 1..16384]
     int windowHeight = 960;    ///< Window units. [Limit: 1..16384]

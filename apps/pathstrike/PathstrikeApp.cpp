@@ -25,6 +25,8 @@
 #include "game/core/GameLayers.h"
 #include "game/core/GameManagerConfig.h"
 #include "game/input/AutoplayBot.h"
+#include "game/world/ChunkDataReader.h"
+#include "game/world/ChunkFileWatch.h"
 #include "game/world/LevelChecker.h"
 
 namespace app {
@@ -40,6 +42,24 @@ void RequestStop(int) {
     g_stopRequested = 1;
 }
 
+// --chunk: the level maker sees what is wrong with the document before playing it; one that does
+// not read is refused rather than played as an empty field. nullopt: the game runs.
+std::optional<int> PlayOneChunk(const AppOptions& options, game::GameManagerConfig& config) {
+    const std::optional<std::string> text = game::ChunkDataReader::ReadText(options.chunk);
+    std::vector<game::DocumentProblem> unreadable;
+    if (!text) unreadable.push_back({"(document)", "cannot be read"});
+    if (!text || !game::ChunkDataReader::Parse(*text, unreadable)) {
+        for (const auto& problem : unreadable)
+            std::cout << problem.Describe(options.chunk) << '\n';
+        return 1;
+    }
+    for (const auto& problem : game::LevelChecker::CheckFiles({options.chunk}, config))
+        std::cout << problem.Describe() << '\n';
+    std::cout.flush();
+    config.SetChunkOverride(options.chunk);
+    return std::nullopt;
+}
+
 // The level makers' tools. --check-levels prints every problem of the chunk documents and gives
 // the exit code (1 when there is any); --chunk makes the session play one document. nullopt:
 // the game runs.
@@ -47,10 +67,7 @@ std::optional<int> RunLevelTools(const AppOptions& options, eng::AssetDatabase& 
     if (!options.checkLevels && options.chunk.empty()) return std::nullopt;
     auto* config = assets.Get<game::GameManagerConfig>("configs/GameManagerConfig");
     if (!config) return 1;  // the database has named the file
-    if (!options.checkLevels) {
-        config->SetChunkOverride(options.chunk);
-        return std::nullopt;
-    }
+    if (!options.checkLevels) return PlayOneChunk(options, *config);
     const auto problems = options.checkLevels->empty()
                               ? game::LevelChecker::CheckLevelSets(assets, *config)
                               : game::LevelChecker::CheckFiles(*options.checkLevels, *config);
@@ -124,6 +141,7 @@ int PathstrikeApp::Run() {
         if (const std::optional<float> step = _options.SteppedDeltaTime()) bot.eventInterval = *step;
         engine->GetSystem<game::AutoplayBot>().Configure(bot);
     }
+    if (_options.watch) engine->GetSystem<game::ChunkFileWatch>().Configure({_options.chunk});
     // Without its first scene the game has nothing to run; the error names the file.
     const bool loaded = !toolExit && eng::SceneManager::LoadScene(*engine, assetDatabase, kFirstScene);
     if (loaded) {
