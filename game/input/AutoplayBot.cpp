@@ -190,13 +190,23 @@ bool AutoplayBot::DrawPathToFinish() {
     const FinishPoint* finish = chunk ? chunk->GetFinishPoint() : nullptr;
     eng::InputSystem* input = eng::Input::System();
     if (!player || !finish || !input) return false;
+    // A new player watches the tutorial's finger trace the way once before copying it.
+    if (chunk->GoalType() == GoalTypes::Tutorial &&
+        eng::Time::UnscaledTime() - _drawSince < _settings.tutorialWatchSeconds)
+        return false;
     eng::NavMeshPath path;
-    if (!eng::NavMesh::CalculatePath(player->Transform().Position(), finish->Transform().Position(),
-                                     eng::NavMesh::AllAreas, path) ||
-        path.status != eng::NavMeshPathStatus::Complete) {
-        eng::Warn("AutoplayBot", "no path on the navigation mesh from the soldier to the finish",
+    const eng::Vector3 target = finish->Transform().Position();
+    if (!eng::NavMesh::CalculatePath(player->Transform().Position(), target, eng::NavMesh::AllAreas, path) ||
+        path.corners.empty()) {
+        eng::Warn("AutoplayBot", "no navigation mesh around the soldier or the finish",
                   "no stroke this time");
         return false;
+    }
+    if (path.status != eng::NavMeshPathStatus::Complete) {
+        // As a player would, it draws as far as the ground goes and then straight on at the finish.
+        eng::Warn("AutoplayBot", "no complete path on the navigation mesh from the soldier to the finish",
+                  "the stroke goes as far as it can and on towards the finish");
+        path.corners.push_back(target);
     }
     const std::vector<eng::Vector2> stroke = StrokeThrough(path.corners);
     if (stroke.size() < 2) return false;

@@ -2,7 +2,9 @@
 // exactly as a finger would. On the main menu it taps the start button; in
 // Draw it asks the navigation mesh for the path from the soldier to the finish
 // and draws it as one stroke at a finger's pace (world points projected through
-// the game camera); on the result screen it taps continue. With a level limit
+// the game camera; where the mesh stops short, the finger goes on straight at
+// the finish, as a player's would); in a Tutorial level it first watches the
+// gesture hint once. On the result screen it taps continue. With a level limit
 // it quits the engine at the result screen after that many won levels.
 // It gives up, as a player would, on a level it cannot win: after three losses
 // of one level, or a minute of game time in Draw without a stroke that reaches
@@ -43,6 +45,8 @@ public:
         std::vector<std::string> continueButtons = {"ContinueButton", "RestartButton"};
         int maxLosses = 3;        ///< Losses of one level before giving up. [Limit: >= 1]
         double drawTimeout = 60;  ///< Unscaled seconds in Draw without reaching the finish. [Limit: > 0]
+        /// Unscaled seconds it watches the gesture hint of a Tutorial level before drawing. [Limit: >= 0]
+        double tutorialWatchSeconds = 3.2;
     };
 
     void Configure(const Settings& settings);

@@ -1,6 +1,7 @@
 #include "game/input/InputTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/input/DrawGestureHint.h"
 #include "game/input/DrawScreen.h"
 #include "game/input/InputDrawer.h"
 #include "game/input/InputManager.h"
@@ -9,6 +10,7 @@
 #include "game/input/PathDrawer.h"
 #include "game/input/SplineDrawInput.h"
 #include "game/input/SplineDrawPointer.h"
+#include "game/input/StrokeFeedback.h"
 #include "game/input/TrailCleaner.h"
 #include "game/input/WrongInputDrawer.h"
 #include "game/input/WrongPathDrawer.h"
@@ -28,6 +30,8 @@ void RegisterInputTypes() {
     TypeRegistry::Component<WrongPathDrawer>("WrongPathDrawer");
     TypeRegistry::Component<TrailCleaner>("TrailCleaner");
     TypeRegistry::Component<DrawScreen>("DrawScreen");
+    TypeRegistry::Component<StrokeFeedback>("StrokeFeedback");
+    TypeRegistry::Component<DrawGestureHint>("DrawGestureHint");
 }
 
 }  // namespace game

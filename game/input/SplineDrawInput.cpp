@@ -86,6 +86,7 @@ void SplineDrawInput::OnDrag(eng::Vector2 screenPos) {
 void SplineDrawInput::OnEndDrag(eng::Vector2 screenPos) {
     if (!_isInputActive.Value()) return;
     TryToAddScreenPoint(screenPos);
+    if (!_isInputActive.Value()) return;  // the release point itself reached the finish
     Apply();
     Cleanup();
 }
@@ -203,14 +204,18 @@ void SplineDrawInput::AddChainPoint(const eng::Vector3& point) {
 }
 
 void SplineDrawInput::Apply() {
+    const std::optional<eng::Vector3> finish = FinishPosition();
     if (_inputPoints.Count() < 2) {
+        // A chain of one point began at the soldier; an empty one never came near him.
+        const bool began = !_inputPoints.Empty();
         _inputPoints.Clear();
+        if (finish) _onStrokeMissed.Publish(began ? StrokeMiss::ShortOfFinish : StrokeMiss::NotAtSoldier);
         return;
     }
-    const std::optional<eng::Vector3> finish = FinishPosition();
     if (finish) {
         const eng::Vector3 last = _inputPoints[_inputPoints.Count() - 1];
-        if (eng::Vector3::Distance(last, *finish) <= _lastPointDistFromFinish) {
+        const bool reached = eng::Vector3::Distance(last, *finish) <= _lastPointDistFromFinish;
+        if (reached) {
             _inputPoints.Add(*finish);
             for (const eng::Vector3& point : _inputPoints)
                 _points.Add(point);
@@ -218,6 +223,7 @@ void SplineDrawInput::Apply() {
             if (GameManager* manager = Manager()) manager->OnDrawComplete();
         }
         VibrationsManager::TriggerOnScene(_drawCompleteHaptic);
+        if (!reached) _onStrokeMissed.Publish(StrokeMiss::ShortOfFinish);
     } else {
         for (const eng::Vector3& point : _inputPoints)
             _points.Add(point);

@@ -16,6 +16,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/rx/EventStream.h"
 #include "engine/rx/ObservableList.h"
 #include "engine/rx/ObservableValue.h"
 #include "engine/rx/SubscriptionGroup.h"
@@ -27,6 +28,12 @@ class EventTrigger;
 }  // namespace eng
 
 namespace game {
+
+/// Why a finished stroke did not become the soldier's path.
+enum class StrokeMiss {
+    NotAtSoldier,   ///< It never started within reach of the soldier.
+    ShortOfFinish,  ///< It ended before reaching the finish.
+};
 
 class SplineDrawInput : public eng::Component {
 public:
@@ -47,6 +54,8 @@ public:
     /// The last accepted path relative to its chunk, shown again after a failed attempt.
     eng::ObservableList<eng::Vector3>& PrevWrongPoints() { return _prevWrongPoints; }
     const eng::ObservableList<eng::Vector3>& PrevWrongPoints() const { return _prevWrongPoints; }
+    /// Each stroke released without reaching the finish of a chunk that has one, with the reason.
+    const eng::EventStream<StrokeMiss>& OnStrokeMissedAsObservable() const { return _onStrokeMissed; }
 
     // ---- Pointer entry points (screen pixels, bottom-left origin) -------------------------------
     /// Starts a stroke; ignored while one is active and outside the Draw state.
@@ -100,6 +109,7 @@ private:
     eng::ObservableValue<bool> _isInputInvalid{false};
     eng::ObservableList<eng::Vector3> _points;
     eng::ObservableList<eng::Vector3> _prevWrongPoints;
+    eng::EventStream<StrokeMiss> _onStrokeMissed;
     eng::NavMeshPath _path;
     int64_t _minDrawHapticDelayMilliseconds = 150;
     double _prevDrawHapticTime = 0;  ///< Real (monotonic) seconds of the last draw haptic.

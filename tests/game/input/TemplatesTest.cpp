@@ -13,14 +13,17 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
 #include "game/actors/ActorStats.h"
 #include "game/actors/Player.h"
 #include "game/actors/visual/PlayerVisualController.h"
 #include "game/combat/controllers/PlayerWeaponController.h"
 #include "game/combat/weapons/WeaponBase.h"
 #include "game/core/GameLayers.h"
+#include "game/input/DrawGestureHint.h"
 #include "game/input/DrawScreen.h"
 #include "game/input/SplineDrawInput.h"
+#include "game/input/StrokeFeedback.h"
 #include "tests/game/actors/BuildFromJson.h"
 
 namespace game {
@@ -96,6 +99,24 @@ TEST_F(TemplatesTest, DrawScreenCarriesTheDrawingInputOnItsSurface) {
     EXPECT_NE(screen->Find("Root/Surface")->GetComponent<eng::EventTrigger>(), nullptr);
     EXPECT_NE(screen->Find("Root/MenuButton"), nullptr);
     EXPECT_NE(Load("templates/input/PathDrawers"), nullptr);
+}
+
+// The tutorial's finger and the stroke message lie over the drawing surface: a piece of them that took
+// pointer events would swallow the player's stroke where it starts, on the soldier.
+TEST_F(TemplatesTest, DrawScreenHintsAreWiredAndLetTheFingerThrough) {
+    eng::GameObject* screen = Load("templates/input/DrawScreen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->GetComponent<StrokeFeedback>(), nullptr);
+    EXPECT_NE(screen->GetComponent<DrawGestureHint>(), nullptr);
+    for (const char* path : {"Root/GestureHint", "Root/StrokeMessage"}) {
+        SCOPED_TRACE(path);
+        eng::GameObject* hint = screen->Find(path);
+        ASSERT_NE(hint, nullptr);
+        const auto graphics = hint->GetComponentsInChildren<eng::Graphic>(true);
+        EXPECT_FALSE(graphics.empty());
+        for (const eng::Graphic* graphic : graphics)
+            EXPECT_FALSE(graphic->RaycastTarget()) << graphic->GameObject().Name();
+    }
 }
 
 }  // namespace
