@@ -148,7 +148,7 @@ void Append(std::vector<LevelChecker::Problem>& out, const std::string& file,
 }  // namespace
 
 std::vector<DocumentProblem> LevelChecker::CheckText(std::string_view text, LevelObjectsConfig* catalogue,
-                                                     eng::GameObject* environment) {
+                                                     eng::GameObject* environment, bool firstLevel) {
     std::vector<DocumentProblem> problems;
     const std::optional<ChunkData> data = ChunkDataReader::Parse(text, problems);
     if (!data) return problems;
@@ -200,10 +200,10 @@ std::vector<DocumentProblem> LevelChecker::CheckText(std::string_view text, Leve
             finishPoints.push_back(i);
         }
         if (dynamic_cast<IGoalObject*>(prototype)) ++goalObjects;
-        if (data->GoalType == GoalTypes::Tutorial && CanHurtThePlayer(*prototype)) {
-            problems.push_back(
-                {at + ".Id",
-                 "'" + entry.Id + "' can hurt the soldier, but a Tutorial level must not be lost"});
+        if ((firstLevel || data->GoalType == GoalTypes::Tutorial) && CanHurtThePlayer(*prototype)) {
+            problems.push_back({at + ".Id", "'" + entry.Id + "' can hurt the soldier, but " +
+                                                (firstLevel ? "the first level" : "a Tutorial level") +
+                                                " must not be lost"});
         }
         if (dynamic_cast<IChunkSpawner*>(prototype)) ++spawners;
     }
@@ -244,7 +244,7 @@ std::vector<LevelChecker::Problem> LevelChecker::CheckLevelSets(eng::AssetDataba
             }
             Append(out, assets.FileOf(document->Id()),
                    CheckText(document->Text(), config.GetLevelObjectsConfig(),
-                             EnvironmentFor(*set, level.progress)));
+                             EnvironmentFor(*set, level.progress), level.progress == 0));
         }
     }
     return out;

@@ -1,9 +1,12 @@
 // The level makers' check of chunk documents against the catalogue and the
 // environment: documents that are not JSON or hold values of the wrong kind,
 // unknown or missing ids and enemy names, entries whose type differs from
-// their template's,
-// no finish point, a goal type without objects that can complete it, and
-// positions off the ground. Each problem prints as "FILE: MEMBER: message".
+// their template's, no finish point or more than one, a goal type without
+// objects that can complete it, anything that can hurt the soldier in a
+// Tutorial level or the first level, and positions off the ground. With an
+// environment the level is also built on its baked navigation mesh
+// (LevelReachCheck): a start off the walkable ground, a finish or a walk-in
+// goal the soldier cannot reach. Each problem prints as "FILE: MEMBER: message".
 #pragma once
 
 #include <string>
@@ -37,9 +40,10 @@ public:
     /// or of the first environment when it is in no set.
     static std::vector<Problem> CheckFiles(const std::vector<std::string>& files,
                                            const GameManagerConfig& config);
-    /// One document's text; environment may be nullptr (then positions are not checked).
+    /// One document's text; environment may be nullptr (then positions are not checked). The first
+    /// level a new player meets (firstLevel), like any Tutorial level, must hold nothing that can hurt him.
     static std::vector<DocumentProblem> CheckText(std::string_view text, LevelObjectsConfig* catalogue,
-                                                  eng::GameObject* environment);
+                                                  eng::GameObject* environment, bool firstLevel = false);
 };
 
 }  // namespace game

@@ -129,6 +129,14 @@ TEST_F(LevelCheckerTest, EachKindOfProblemNamesItsMember) {
                            << (problems.empty() ? "nothing" : problems[0].Describe("doc"));
     }
     EXPECT_TRUE(Check(doc("")).empty());
+    // The first level of a progression must not be lost, whatever its goal.
+    const std::string minedReach = doc(R"(, {"Id": "mine", "Pos": {"X": 3}})");
+    EXPECT_TRUE(Check(minedReach).empty());
+    bool told = false;
+    for (const DocumentProblem& p : LevelChecker::CheckText(minedReach, Catalogue(), White0(), true))
+        told = told || (p.member == "LevelObjects[1].Id" &&
+                        p.message == "'mine' can hurt the soldier, but the first level must not be lost");
+    EXPECT_TRUE(told);
     // The walls alone, with the finish on the start's side, are a sound level: only the way is judged.
     const std::string wallsBeforeFinish =
         std::string(R"({"GoalType": 7, "LevelObjects": [{"Id": "finishpoint", "Pos": {"Z": -6}}, )") +
