@@ -4,6 +4,7 @@
 // and draws it as one stroke at a finger's pace (world points projected through
 // the game camera); on the result screen it taps continue. With a level limit
 // it quits the engine at the result screen after that many won levels.
+// While the soldier walks it holds a finger on the field to speed the game up.
 // It gives up, as a player would, on a level it cannot win: after three losses
 // of one level, or a minute of game time in Draw without a stroke that reaches
 // the finish, it names the level and quits (the app then exits with status 2).
@@ -43,6 +44,10 @@ public:
         std::vector<std::string> continueButtons = {"ContinueButton", "RestartButton"};
         int maxLosses = 3;        ///< Losses of one level before giving up. [Limit: >= 1]
         double drawTimeout = 60;  ///< Unscaled seconds in Draw without reaching the finish. [Limit: > 0]
+        /// Hold a second finger on the playfield while the soldier walks, as an impatient player
+        /// does, so the game runs at its fast pace.
+        bool holdToSpeedUp = true;
+        int holdFingerId = 1;
     };
 
     void Configure(const Settings& settings);
@@ -70,6 +75,9 @@ private:
     /// Taps the first shown, interactable button of one of these names; false when none is.
     bool PressButton(const std::vector<std::string>& names);
     bool DrawPathToFinish();
+    /// Puts the speed-up finger down in the middle of the playfield.
+    void HoldFinger();
+    void ReleaseFinger();
     void OnLevelFailed(const LevelData& level);
     /// Logs the reason and quits the engine; the first reason is kept.
     void GiveUp(const std::string& reason);
@@ -86,7 +94,9 @@ private:
     int _levelsWon = 0;
     int _strokes = 0;
     std::map<std::string, int> _losses;  ///< By level number and chunk.
-    double _drawSince = 0;               ///< Unscaled time the current Draw began.
+    bool _holding = false;               ///< The speed-up finger is down.
+    eng::Vector2 _holdAt = eng::Vector2::Zero();
+    double _drawSince = 0;  ///< Unscaled time the current Draw began.
     std::optional<std::string> _gaveUp;
 };
 
