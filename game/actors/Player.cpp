@@ -142,14 +142,35 @@ void Player::Steer() {
         if (_controlState.Value() == ControlStates::Input) {
             const eng::Vector2 h = _handling.Normalized();
             _moveDir = eng::Vector3(h.x, 0, h.y).Normalized();
-            if (agent && agent->IsActiveAndEnabled()) agent->Move(_moveDir * speed * eng::Time::DeltaTime());
-            _movingState.SetValue(MovingStates::Moving);
+            const float step = speed * eng::Time::DeltaTime();
+            float moved = step;
+            if (agent && agent->IsActiveAndEnabled()) {
+                const eng::Vector3 before = agent->NextPosition();
+                agent->Move(_moveDir * step);
+                moved = eng::Vector3::Distance(before, agent->NextPosition());
+            }
+            _movingState.SetValue(PressedAgainstSomething(step, moved) ? MovingStates::Idle
+                                                                       : MovingStates::Moving);
         } else {
+            _blockedTime = 0;
             _movingState.SetValue(MovingStates::Idle);
         }
     }
 
     UpdateLookDirection(eng::Time::DeltaTime());
+}
+
+bool Player::PressedAgainstSomething(float step, float moved) {
+    // An enemy standing on the path, or a brute leaning on him, must not leave the soldier pushing
+    // with his gun down: after a moment without headway he stands and fights until the way clears.
+    constexpr float kHeadway = 0.2f;
+    constexpr float kStandAfter = 0.25f;
+    if (step <= 0 || moved >= step * kHeadway) {
+        _blockedTime = 0;
+        return false;
+    }
+    _blockedTime += eng::Time::DeltaTime();
+    return _blockedTime >= kStandAfter;
 }
 
 void Player::UpdateLookDirection(float dt) {
@@ -176,6 +197,7 @@ void Player::UpdateLookDirection(float dt) {
 }
 
 void Player::OnBeforeRentFromPool() {
+    _blockedTime = 0;
     _lookTargetDirection = eng::Vector3::Zero();
     _lookSmoothVel = eng::Vector3::Zero();
     Actor::OnBeforeRentFromPool();

@@ -59,6 +59,8 @@ private:
     void Turn();
     float TurnSpeed() const;
     InputManager* Input();
+    /// True once a step of `step` metres has made less than a fifth of it for a quarter second.
+    bool PressedAgainstSomething(float step, float moved);
 
     // Authored
     float _movingRotationSpeed = 700;     ///< Degrees per second while walking. [Limit: >= 0]
@@ -78,6 +80,7 @@ private:
     eng::Ref<SingleTargetWeaponController> _singleTargetWeaponController;
     eng::Vector2 _handling = eng::Vector2::Zero();
     eng::Vector3 _moveDir = eng::Vector3::Forward();
+    float _blockedTime = 0;  ///< Seconds of game time the agent has made no headway.
     eng::Vector3 _lookTargetDirection = eng::Vector3::Zero();
     eng::Vector3 _lookSmoothVel = eng::Vector3::Zero();
     eng::ObservableValue<ControlStates> _controlState{ControlStates::None};

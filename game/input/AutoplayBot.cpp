@@ -51,6 +51,7 @@ GameManager* AutoplayBot::Manager() {
 }
 
 void AutoplayBot::SceneUnloading() {
+    ReleaseFinger();
     _levelCompleted.Dispose();
     _levelFailed.Dispose();
     _levelStarted.Dispose();
@@ -58,6 +59,7 @@ void AutoplayBot::SceneUnloading() {
 }
 
 void AutoplayBot::OnStateEntered(GameStates state) {
+    if (state != GameStates::Game) ReleaseFinger();
     _state = state;
     _nextActionAt = eng::Time::UnscaledTime() + _settings.settleDelay;
     if (state == GameStates::Draw) _drawSince = eng::Time::UnscaledTime();
@@ -109,6 +111,9 @@ void AutoplayBot::AfterUpdate() {
         case GameStates::Draw:
             acted = DrawPathToFinish();
             break;
+        case GameStates::Game:
+            HoldFinger();
+            break;
         case GameStates::LevelResult:
             if (_settings.levels > 0 && _levelsWon >= _settings.levels) {
                 eng::Log::Info("AutoplayBot: " + std::to_string(_levelsWon) + " levels won; quitting");
@@ -123,6 +128,22 @@ void AutoplayBot::AfterUpdate() {
     // Whether or not it worked, look again a little later: a press may land on a screen still
     // fading in, and a stroke may miss.
     _nextActionAt = now + (acted ? _settings.retryDelay : _settings.settleDelay);
+}
+
+void AutoplayBot::HoldFinger() {
+    eng::InputSystem* input = eng::Input::System();
+    if (_holding || !_settings.holdToSpeedUp || !input) return;
+    const eng::Vector2Int screen = input->ScreenSize();
+    _holdAt = eng::Vector2(static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f);
+    input->Scripted().PointerDown(_settings.holdFingerId, _holdAt);
+    _holding = true;
+}
+
+void AutoplayBot::ReleaseFinger() {
+    if (!_holding) return;
+    _holding = false;
+    if (eng::InputSystem* input = eng::Input::System())
+        input->Scripted().PointerUp(_settings.holdFingerId, _holdAt);
 }
 
 bool AutoplayBot::Tap(const eng::Button* button) {

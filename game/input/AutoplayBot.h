@@ -6,6 +6,7 @@
 // the finish, as a player's would); in a Tutorial level it first watches the
 // gesture hint once. On the result screen it taps continue. With a level limit
 // it quits the engine at the result screen after that many won levels.
+// While the soldier walks it holds a finger on the field to speed the game up.
 // It gives up, as a player would, on a level it cannot win: after three losses
 // of one level, or a minute of game time in Draw without a stroke that reaches
 // the finish, it names the level and quits (the app then exits with status 2).
@@ -47,6 +48,10 @@ public:
         double drawTimeout = 60;  ///< Unscaled seconds in Draw without reaching the finish. [Limit: > 0]
         /// Unscaled seconds it watches the gesture hint of a Tutorial level before drawing. [Limit: >= 0]
         double tutorialWatchSeconds = 3.2;
+        /// Hold a second finger on the playfield while the soldier walks, as an impatient player
+        /// does, so the game runs at its fast pace.
+        bool holdToSpeedUp = true;
+        int holdFingerId = 1;
     };
 
     void Configure(const Settings& settings);
@@ -74,6 +79,9 @@ private:
     /// Taps the first shown, interactable button of one of these names; false when none is.
     bool PressButton(const std::vector<std::string>& names);
     bool DrawPathToFinish();
+    /// Puts the speed-up finger down in the middle of the playfield.
+    void HoldFinger();
+    void ReleaseFinger();
     void OnLevelFailed(const LevelData& level);
     /// Logs the reason and quits the engine; the first reason is kept.
     void GiveUp(const std::string& reason);
@@ -90,7 +98,9 @@ private:
     int _levelsWon = 0;
     int _strokes = 0;
     std::map<std::string, int> _losses;  ///< By level number and chunk.
-    double _drawSince = 0;               ///< Unscaled time the current Draw began.
+    bool _holding = false;               ///< The speed-up finger is down.
+    eng::Vector2 _holdAt = eng::Vector2::Zero();
+    double _drawSince = 0;  ///< Unscaled time the current Draw began.
     std::optional<std::string> _gaveUp;
 };
 

@@ -1,5 +1,7 @@
 #include "game/ai/states/AITurretPlayerTarget.h"
 
+#include <algorithm>
+
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -30,11 +32,15 @@ bool AITurretPlayerTarget::CanEnter() {
 bool AITurretPlayerTarget::Reachable() const {
     const ManualWeaponController* controller = _weaponController.Get();
     if (!controller) return false;
+    const IDamageReceiver* target = Target();
     for (const eng::Ref<WeaponBase>& weapon : controller->Weapons()) {
         const WeaponBase* w = weapon.Get();
         if (!w) continue;
-        if (!eng::Physics::Raycast(w->FirePosition(), w->FireForward(), _distToTarget, _blockingMask))
-            return true;
+        // Cover behind the player does not stop the shot: the line ends at him.
+        float length = _distToTarget;
+        if (target)
+            length = std::min(length, eng::Vector3::Distance(w->FirePosition(), target->GetWorldPos()));
+        if (!eng::Physics::Raycast(w->FirePosition(), w->FireForward(), length, _blockingMask)) return true;
     }
     return false;
 }

@@ -111,15 +111,20 @@ eng::Vector3 SingleTargetWeaponController::AimDirectionMelee() const {
 }
 
 bool SingleTargetWeaponController::TargetIsReachable() const {
+    const IDamageReceiver* target = _target.Get();
     bool reachable = false;
     ForEachWeapon([&](const WeaponBase& weapon) {
         if (reachable) return;
         const eng::Transform* firePoint = weapon.FirePoint();
         if (!firePoint) return;
+        // A wall behind the target does not stop the shot: the line ends at the target.
+        float length = _firingRange;
+        if (target)
+            length = std::min(length, eng::Vector3::Distance(firePoint->Position(),
+                                                             target->GetWorldPos() + _targetAimYOffset));
         // Nothing can block a line no layer stops.
         if (_raycastCollision == eng::LayerMask::None() ||
-            !eng::Physics::Raycast(firePoint->Position(), firePoint->Forward(), _firingRange,
-                                   _raycastCollision))
+            !eng::Physics::Raycast(firePoint->Position(), firePoint->Forward(), length, _raycastCollision))
             reachable = true;
     });
     return reachable;

@@ -97,6 +97,29 @@ TEST_F(ControllerTest, WhileATargetCanBeShotEveryFrameShootsThenAims) {
     EXPECT_TRUE(controller->InShotAngle());
 }
 
+// Cover matters between the soldier and his target, not beyond it: an enemy with his back to a wall
+// inside the rifle's range is shot, one behind a wall is not.
+class CoverTest : public ControllerTest {
+protected:
+    bool ShootsWithWallAt(float wallZ) {
+        AddWall({0, 1, wallZ}, {4, 2, 0.5f});
+        EnemyBase& enemy = AddEnemy(*spawner, {0, 0, 6});
+        EnterGame();
+        Step();
+        controller->Check();
+        controller->Update();
+        return controller->Target() == &enemy && controller->AttackingState().Value() == S::Shoot;
+    }
+};
+
+TEST_F(CoverTest, AWallBehindTheTargetInsideTheRangeDoesNotStopTheShot) {
+    EXPECT_TRUE(ShootsWithWallAt(7.5f));
+}
+
+TEST_F(CoverTest, AWallBetweenThemDoes) {
+    EXPECT_FALSE(ShootsWithWallAt(3.0f));
+}
+
 TEST_F(ControllerTest, AfterTheTargetDiesTheSoldierAimsForTheAimingTimeThenIdles) {
     EnemyBase& enemy = AddEnemy(*spawner, {0, 0, 6});
     EnterGame();
