@@ -49,6 +49,7 @@ void Run(benchmark::State& state, bool moving) {
     world.engine->StepFrame(kFrameDt);
     double builds = 0;
     double worstMs = 0;
+    double totalMs = 0;
     double frames = 0;
     for (auto _ : state) {
         const int before = world.builder->BuildCount();
@@ -57,6 +58,7 @@ void Run(benchmark::State& state, bool moving) {
             world.engine->StepFrame(kFrameDt);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            totalMs += ms;
             if (ms > worstMs) worstMs = ms;
         }
         builds += world.builder->BuildCount() - before;
@@ -64,8 +66,7 @@ void Run(benchmark::State& state, bool moving) {
     }
     state.counters["nav_builds_per_frame"] = builds / frames;
     state.counters["worst_frame_ms"] = worstMs;
-    state.counters["frame_ms"] =
-        benchmark::Counter(frames / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_ms"] = totalMs / frames;
 }
 
 // 300 frames of the level as played: the deck slides and the navigation mesh follows it.
