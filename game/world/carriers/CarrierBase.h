@@ -21,6 +21,7 @@ class Transform;
 
 namespace game {
 
+class GameManager;
 class Player;
 
 class CarrierBase : public eng::Component {
@@ -59,7 +60,7 @@ private:
     eng::Curve _pickUpFlyInCurve = eng::Curve::EaseInOut(0, 0, 1, 1);
     eng::Curve _mainFlightCurve = eng::Curve::EaseInOut(0, 0, 1, 1);
     eng::Curve _putDownFlyOutCurve = eng::Curve::EaseInOut(0, 0, 1, 1);
-    eng::Ref<class GameManager> _gameManager;
+    eng::Ref<GameManager> _gameManager;
     bool middlePosReached = false;
 
     ActorRide _ride;

@@ -27,10 +27,6 @@ void DropShip::Reflect(eng::Fields& f) {
     f("_departDuration", _departDuration);
 }
 
-void DropShip::OnCreate() {
-    LevelObjectBase::OnCreate();
-}
-
 void DropShip::OnAfterRentFromPool() {
     _compositeDisposable.Clear();
     ResetFlight();

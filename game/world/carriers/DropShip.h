@@ -43,7 +43,6 @@ public:
     /// Where the ship hovers: the session's spawn offset above the current chunk's start.
     eng::Vector3 HoverPosition() const;
 
-    void OnCreate() override;
     void OnAfterRentFromPool() override;
     void OnReturnToPool() override;
     void OnDestroy() override;
