@@ -12,6 +12,7 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/spline/SplineTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/GameLayers.h"
@@ -25,6 +26,7 @@ inline std::unique_ptr<eng::Engine> MakeGameBenchEngine(const char* assetsDir) {
     eng::RegisterNavTypes();
     eng::RegisterPhysicsTypes();
     eng::RegisterRenderTypes();
+    eng::RegisterSplineTypes();  // ropes are laid along curves
     eng::RegisterTweenTypes();
     RegisterGameTypes();
     auto engine = std::make_unique<eng::Engine>();

@@ -140,6 +140,7 @@ void GameManager::OnGameStateChanged(GameStates state) {
 
     switch (state) {
         case GameStates::MainMenu:
+            CreateDropShip();
             CleanupGame();
             CreatePlayer();
             PlacePlayerForMainMenu();

@@ -31,6 +31,7 @@ class Actor;
 class AnalyticsManager;
 class Chunk;
 class CombatManager;
+class DropShip;
 class GameEventsManager;
 class GameLocalNavMeshBuilder;
 class GameModel;
@@ -59,6 +60,8 @@ public:
     const eng::ReadOnlyObservableValue<eng::Ref<Player>>& CurrentPlayer() const { return _player; }
     const eng::ReadOnlyObservableValue<eng::Ref<Chunk>>& CurrentChunk() const { return _chunk; }
     const eng::ReadOnlyObservableValue<float>& StopDepth() const { return _stopDepth; }
+    /// The craft the soldier waits in on the main menu (made on the first main menu), or empty.
+    const eng::ReadOnlyObservableValue<eng::Ref<DropShip>>& CurrentDropShip() const { return _dropShip; }
     const eng::ReadOnlyObservableValue<std::optional<LevelFinishResult>>& LevelFinishResultValue() const {
         return _levelFinishResult;
     }
@@ -146,6 +149,8 @@ public:
     void ReturnPlayerToPool();
     void MovePlayerToChunkStartPos();
     void PlacePlayerForMainMenu();
+    /// Rents the drop ship from DropshipTemplate once (none authored: the soldier waits at the start).
+    void CreateDropShip();
     void TurnPlayerForward();
     void GivePlayerInputControl();
     /// The scene's input manager (cached; searched again when gone), or nullptr.
@@ -191,6 +196,7 @@ private:
     eng::ObservableValue<eng::Ref<Player>> _player;
     eng::ObservableValue<eng::Ref<Chunk>> _chunk;
     eng::ObservableValue<float> _stopDepth{0};
+    eng::ObservableValue<eng::Ref<DropShip>> _dropShip;
     eng::ObservableValue<std::optional<LevelFinishResult>> _levelFinishResult;
     eng::EventStream<LevelData> _levelStarted;
     eng::EventStream<LevelData> _levelFailed;

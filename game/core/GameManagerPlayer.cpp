@@ -10,8 +10,31 @@
 #include "game/core/Pool.h"
 #include "game/input/InputManager.h"
 #include "game/world/Chunk.h"
+#include "game/world/carriers/DropShip.h"
 
 namespace game {
+namespace {
+
+/// Rents the session's T from the scene's pool under parent; a missing pool or a template without
+/// a T is reported with the config field that names the template.
+template <class T>
+T* RentFromTemplate(eng::GameObject& objectTemplate, const std::string& field, const std::string& component,
+                    const std::string& what, eng::Transform& parent) {
+    Pool* pool = Pool::Instance();
+    if (!pool) {
+        eng::Fail("GameManager", "no Pool in the scene", "no " + what + " is created");
+        return nullptr;
+    }
+    T* object = pool->CreateObject<T>(&objectTemplate, &parent);
+    if (!object) {
+        eng::Fail("GameManager",
+                  field + " '" + objectTemplate.Name() + "' has no " + component + " component",
+                  "no " + what + " is created");
+    }
+    return object;
+}
+
+}  // namespace
 
 InputManager* GameManager::GetInputManager() {
     if (!_inputManager) {
@@ -28,17 +51,9 @@ void GameManager::CreatePlayer() {
         eng::Fail("GameManager", "the config has no PlayerTemplate", "no player is created");
         return;
     }
-    Pool* pool = Pool::Instance();
-    if (!pool) {
-        eng::Fail("GameManager", "no Pool in the scene", "no player is created");
-        return;
-    }
-    Player* player = pool->CreateObject<Player>(playerTemplate, &Transform());
-    if (!player) {
-        eng::Fail("GameManager", "PlayerTemplate '" + playerTemplate->Name() + "' has no Player component",
-                  "no player is created");
-        return;
-    }
+    Player* player =
+        RentFromTemplate<Player>(*playerTemplate, "PlayerTemplate", "Player", "player", Transform());
+    if (!player) return;
     player->InitializationFinished();
     _player.SetValue(player);
     _playerSpawned.Publish(player);
@@ -68,9 +83,25 @@ void GameManager::MovePlayerToChunkStartPos() {
     transform.SetRotation(eng::Quaternion::LookRotation(eng::Vector3::Forward(), eng::Vector3::Up()));
 }
 
-// No drop ship yet: on the main menu the soldier waits at the chunk's start.
+// On the main menu the soldier stands in the drop ship; without one he waits at the chunk's start.
 void GameManager::PlacePlayerForMainMenu() {
+    if (DropShip* ship = _dropShip.Value().Get()) {
+        ship->TakeAboard(_player.Value().Get());
+        return;
+    }
     MovePlayerToChunkStartPos();
+}
+
+void GameManager::CreateDropShip() {
+    if (_dropShip.Value()) return;
+    eng::GameObject* shipTemplate = Config().DropshipTemplate.Get();
+    if (!shipTemplate) return;
+    DropShip* ship =
+        RentFromTemplate<DropShip>(*shipTemplate, "DropshipTemplate", "DropShip", "drop ship", Transform());
+    if (!ship) return;
+    ship->Transform().SetPositionAndRotation(Config().DropShipSpawnOffset, eng::Quaternion::Identity());
+    _dropShip.SetValue(ship);
+    ship->InitializationFinished();
 }
 
 void GameManager::TurnPlayerForward() {

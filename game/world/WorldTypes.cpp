@@ -22,6 +22,7 @@
 #include "game/world/breakables/ExplosiveLevelObject.h"
 #include "game/world/breakables/PushingRam.h"
 #include "game/world/breakables/RigidPushOnEnable.h"
+#include "game/world/carriers/CarriersTypes.h"
 #include "game/world/doors/Door.h"
 #include "game/world/doors/InteractZone.h"
 #include "game/world/doors/Room.h"
@@ -122,6 +123,7 @@ void RegisterWorldTypes() {
     TypeRegistry::Component<RotateObject>("RotateObject");
     TypeRegistry::Component<GlintBeamShaderParams>("GlintBeamShaderParams");
     RegisterLevelObjectKinds();
+    RegisterCarriersTypes();
 }
 
 }  // namespace game

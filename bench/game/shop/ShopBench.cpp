@@ -8,6 +8,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
+#include "engine/spline/SplineTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +30,7 @@ struct ShopScene {
 
     ShopScene() {
         eng::RegisterAudioTypes();
+        eng::RegisterSplineTypes();  // ropes are laid along curves
         eng::RegisterTweenTypes();
         eng::RegisterUiTypes();
         engine = bench::MakeGameBenchEngine(PATHSTRIKE_ASSETS_DIR);

@@ -13,6 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/Services.h"
+#include "engine/spline/SplineTypes.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/RectTransform.h"
@@ -33,6 +34,7 @@ void UiSceneTest::SetUp() {
     eng::RegisterAssetTypes();
     eng::RegisterAudioTypes();
     eng::RegisterRenderTypes();
+    eng::RegisterSplineTypes();  // ropes are laid along curves
     eng::RegisterTweenTypes();
     eng::RegisterUiTypes();
     RegisterGameTypes();

@@ -59,6 +59,8 @@ TEST_F(PickUpTest, AKeyGoesToTheKeysAndIsNotReportedAsSoftIncomeWhileACoinIs) {
 TEST_F(PickUpTest, TheStageEndPullStartsOnceAndStopsAtThePlayer) {
     StartSession();
     ASSERT_NE(Soldier(), nullptr);
+    // On the ground, as at any stage's end, not on the bobbing deck of the menu's drop ship.
+    manager->MovePlayerToChunkStartPos();
     const eng::Vector3 soldier = Soldier()->GetWorldPos();
     BuildProps({PropEntry("coin", 0, 0, 0.3f)});
     PickUp* coin = Placed<PickUp>();

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/spline/SplineTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/GameLayers.h"
@@ -41,6 +42,7 @@ void RegisterTypes() {
     eng::RegisterNavTypes();
     eng::RegisterPhysicsTypes();
     eng::RegisterRenderTypes();
+    eng::RegisterSplineTypes();  // ropes are laid along curves
     eng::RegisterTweenTypes();
     RegisterGameTypes();
     if (!eng::TypeRegistry::Find("Player")) eng::TypeRegistry::Component<StandInPlayer>("Player");
