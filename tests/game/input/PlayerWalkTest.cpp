@@ -4,6 +4,7 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "game/actors/Player.h"
+#include "tests/game/actors/BuildFromJson.h"
 #include "tests/game/input/DrawFixture.h"
 
 namespace game {
@@ -38,6 +39,33 @@ TEST_F(PlayerWalkTest, WalksTheDrawnPathAndStopsAtTheFinish) {
     EXPECT_EQ(player->MovingState().Value(), MovingStates::Idle);
     // He turned to walk along the path: straight ahead (+z) on this field.
     EXPECT_GT(Vector3::Dot(player->Transform().Forward(), Vector3::Forward()), 0.99f);
+}
+
+// A body across the path (a crate, an enemy standing on it) must not leave him pushing with his gun
+// down: after a moment without headway he stands, so his weapon may fire, and walks on once it is gone.
+TEST_F(PlayerWalkTest, ASoldierPressedAgainstABodyOnHisPathStandsUntilTheWayClears) {
+    Player* player = CurrentPlayer();
+    DragAlongToZ(FinishPos().z);
+    ASSERT_EQ(manager->GameState().Value(), GameStates::Game);
+    Step(20);
+    ASSERT_EQ(player->MovingState().Value(), MovingStates::Moving);
+    const float z = player->Transform().Position().z;
+    eng::GameObject* body = testing::BuildFromJson(assets, {{"name", "Body"},
+                                                            {"components",
+                                                             {{{"type", "NavMeshObstacle"},
+                                                               {"size", {6, 2, 0.6}},
+                                                               {"center", {0, 1, 0}},
+                                                               {"carving", false},
+                                                               {"blocksAgents", true}}}}});
+    body->Transform().SetPosition({StartPos().x, 0, z + 1.0f});
+    Step(240);
+    EXPECT_EQ(player->MovingState().Value(), MovingStates::Idle) << "blocked, he stands";
+    EXPECT_LT(player->Transform().Position().z, z + 1.0f);
+    EXPECT_GT(draw->Points().Count(), 0) << "the rest of his path is kept";
+
+    eng::Destroy(body);
+    Step(30);
+    EXPECT_EQ(player->MovingState().Value(), MovingStates::Moving) << "the way is clear: he walks on";
 }
 
 TEST_F(PlayerWalkTest, ATurnSpeedOfZeroLeavesTheSoldierFacingAsHeWasWithoutBreakingHisRotation) {
