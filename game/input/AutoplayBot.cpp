@@ -18,10 +18,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/actors/Player.h"
+#include "game/ai/EnemyBase.h"
 #include "game/camera/CameraController.h"
+#include "game/combat/weapons/WeaponBase.h"
 #include "game/core/GameManager.h"
 #include "game/world/Chunk.h"
 #include "game/world/FinishPoint.h"
+#include "game/world/seats/TurretSeat.h"
 
 namespace game {
 
@@ -101,6 +104,7 @@ void AutoplayBot::AfterUpdate() {
         _nextActionAt = now + _settings.settleDelay;
         return;
     }
+    if (state == GameStates::Game && PlaySeat(now)) return;
     bool acted = false;
     switch (state) {
         case GameStates::MainMenu:
@@ -206,6 +210,66 @@ bool AutoplayBot::DrawPathToFinish() {
                    std::to_string(stroke.size()) + " finger events along " +
                    std::to_string(path.corners.size()) + " path corners");
     return true;
+}
+
+bool AutoplayBot::PlaySeat(double now) {
+    GameManager* manager = Manager();
+    SeatBase* seat = manager ? manager->CurrentSeat().Value().Get() : nullptr;
+    if (!seat) {
+        _seatedSince = -1;
+        return false;
+    }
+    if (_seatedSince < 0) _seatedSince = _seatLastEnemyAt = now;
+    const auto* turret = dynamic_cast<const TurretSeat*>(seat);
+    const WeaponBase* gun = turret ? turret->Weapon() : nullptr;
+    const Chunk* chunk = manager->CurrentChunk().Value().Get();
+
+    // The nearest live enemy within the gun's reach.
+    const EnemyBase* target = nullptr;
+    float nearest = gun ? gun->FiringRange() : 0.0f;
+    if (chunk && gun) {
+        for (EnemyBase* enemy : chunk->AliveEnemies()) {
+            if (!enemy || enemy->IsDead()) continue;
+            const float distance = eng::Vector3::Distance(enemy->GetWorldPos(), gun->FirePosition());
+            if (distance > nearest) continue;
+            nearest = distance;
+            target = enemy;
+        }
+    }
+    if (target) _seatLastEnemyAt = now;
+    const bool waveOver = now - _seatLastEnemyAt > _settings.seatClearDelay;
+    if (waveOver || now - _seatedSince > _settings.seatTimeout) {
+        _nextActionAt = now + _settings.settleDelay;
+        PressButton({_settings.leaveSeatButton});
+        return true;
+    }
+    if (target) {
+        eng::Vector3 forward = gun->FireForward();
+        eng::Vector3 toTarget = target->GetWorldPos() - gun->FirePosition();
+        forward.y = toTarget.y = 0;
+        const float angle = eng::Vector3::SignedAngle(forward, toTarget, eng::Vector3::Up());
+        // A push in proportion to the angle left, past the stick's dead zone, full beyond 20 degrees.
+        if (std::abs(angle) > 2.0f) NudgeJoystick(std::clamp(angle / 20.0f, -1.0f, 1.0f));
+    }
+    _nextActionAt = now + _settings.seatAimInterval;
+    return true;
+}
+
+void AutoplayBot::NudgeJoystick(float push) {
+    eng::InputSystem* input = eng::Input::System();
+    if (!input) return;
+    const eng::Vector2 screen(static_cast<float>(eng::Input::ScreenWidth()),
+                              static_cast<float>(eng::Input::ScreenHeight()));
+    // Low on the left half, where the seat's stick takes a finger and the leave button is not.
+    const eng::Vector2 centre(screen.x * 0.35f, screen.y * 0.2f);
+    const float minimum = 0.2f;
+    const float magnitude = minimum + (1.0f - minimum) * std::abs(push);
+    const eng::Vector2 held =
+        centre + eng::Vector2((push < 0 ? -1.0f : 1.0f) * magnitude * screen.x * 0.12f, 0);
+    constexpr int kHeldFrames = 4;
+    std::vector<eng::Vector2> stroke(kHeldFrames + 1, held);
+    stroke.front() = centre;
+    input->Scripted().Drag(_settings.fingerId, stroke);
 }
 
 }  // namespace game

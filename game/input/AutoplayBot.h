@@ -4,6 +4,8 @@
 // and draws it as one stroke at a finger's pace (world points projected through
 // the game camera); on the result screen it taps continue. With a level limit
 // it quits the engine at the result screen after that many won levels.
+// Seated at a turret, it aims with the joystick at the nearest enemy in reach,
+// and once none is left in reach it stands up with the leave button.
 // It gives up, as a player would, on a level it cannot win: after three losses
 // of one level, or a minute of game time in Draw without a stroke that reaches
 // the finish, it names the level and quits (the app then exits with status 2).
@@ -43,6 +45,10 @@ public:
         std::vector<std::string> continueButtons = {"ContinueButton", "RestartButton"};
         int maxLosses = 3;        ///< Losses of one level before giving up. [Limit: >= 1]
         double drawTimeout = 60;  ///< Unscaled seconds in Draw without reaching the finish. [Limit: > 0]
+        std::string leaveSeatButton = "LeaveButton";
+        double seatAimInterval = 0.05;  ///< Unscaled seconds between two joystick nudges. [Limit: >= 0]
+        double seatClearDelay = 1.5;    ///< Unscaled seconds with no enemy in reach before leaving.
+        double seatTimeout = 45;        ///< Unscaled seconds seated before leaving regardless.
     };
 
     void Configure(const Settings& settings);
@@ -70,6 +76,10 @@ private:
     /// Taps the first shown, interactable button of one of these names; false when none is.
     bool PressButton(const std::vector<std::string>& names);
     bool DrawPathToFinish();
+    /// Aims the seat's gun or stands up; false while not seated.
+    bool PlaySeat(double now);
+    /// One short hold of the seat joystick, pushed sideways by push (-1 .. 1).
+    void NudgeJoystick(float push);
     void OnLevelFailed(const LevelData& level);
     /// Logs the reason and quits the engine; the first reason is kept.
     void GiveUp(const std::string& reason);
@@ -87,6 +97,8 @@ private:
     int _strokes = 0;
     std::map<std::string, int> _losses;  ///< By level number and chunk.
     double _drawSince = 0;               ///< Unscaled time the current Draw began.
+    double _seatedSince = -1;            ///< Unscaled time the soldier sat down; -1 while standing.
+    double _seatLastEnemyAt = 0;         ///< Unscaled time an enemy was last in the gun's reach.
     std::optional<std::string> _gaveUp;
 };
 
