@@ -1,5 +1,7 @@
 // The seat side of the session: the one seat the player may occupy, his moving
 // state while he sits, and the camera mode the seat asks for.
+#include "engine/core/GameObject.h"
+#include "engine/diagnostics/Trace.h"
 #include "game/actors/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameModel.h"
@@ -18,6 +20,7 @@ constexpr int kCameraNeverSeated = 2;
 bool GameManager::EnterSeat(SeatBase* seat) {
     if (!seat || _seat.Value()) return false;
     _seat.SetValue(seat);
+    eng::Trace::Record("seat", {{"value", "enter"}, {"seat", seat->GameObject().Name()}});
     if (Player* player = _player.Value().Get()) player->SetMovingState(MovingStates::Seat);
     Model().SetIntParam(GameParams::GameCameraType, kCameraSeated);
     return true;
@@ -26,6 +29,7 @@ bool GameManager::EnterSeat(SeatBase* seat) {
 void GameManager::LeaveSeat() {
     SeatBase* seat = _seat.Value().Get();
     if (!seat) return;
+    eng::Trace::Record("seat", {{"value", "leave"}, {"seat", seat->GameObject().Name()}});
     seat->CallUnmount();
     _seat.SetValue(nullptr);
     if (Player* player = _player.Value().Get()) player->SetMovingState(MovingStates::Idle);

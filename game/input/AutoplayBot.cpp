@@ -248,8 +248,9 @@ bool AutoplayBot::PlaySeat(double now) {
         eng::Vector3 toTarget = target->GetWorldPos() - gun->FirePosition();
         forward.y = toTarget.y = 0;
         const float angle = eng::Vector3::SignedAngle(forward, toTarget, eng::Vector3::Up());
-        // A push in proportion to the angle left, past the stick's dead zone, full beyond 20 degrees.
-        if (std::abs(angle) > 2.0f) NudgeJoystick(std::clamp(angle / 20.0f, -1.0f, 1.0f));
+        // The seat turns by the sideways share of the push: far off, straight sideways; close,
+        // mostly up with a little sideways, as a thumb eases onto a target.
+        if (std::abs(angle) > 1.5f) NudgeJoystick(std::clamp(angle / 30.0f, -1.0f, 1.0f));
     }
     _nextActionAt = now + _settings.seatAimInterval;
     return true;
@@ -262,11 +263,11 @@ void AutoplayBot::NudgeJoystick(float push) {
                               static_cast<float>(eng::Input::ScreenHeight()));
     // Low on the left half, where the seat's stick takes a finger and the leave button is not.
     const eng::Vector2 centre(screen.x * 0.35f, screen.y * 0.2f);
-    const float minimum = 0.2f;
-    const float magnitude = minimum + (1.0f - minimum) * std::abs(push);
-    const eng::Vector2 held =
-        centre + eng::Vector2((push < 0 ? -1.0f : 1.0f) * magnitude * screen.x * 0.12f, 0);
-    constexpr int kHeldFrames = 4;
+    const float sideways = std::max(0.08f, std::abs(push));
+    const eng::Vector2 direction((push < 0 ? -1.0f : 1.0f) * sideways,
+                                 std::sqrt(std::max(0.0f, 1.0f - sideways * sideways)));
+    const eng::Vector2 held = centre + direction * (screen.x * 0.12f);
+    constexpr int kHeldFrames = 2;
     std::vector<eng::Vector2> stroke(kHeldFrames + 1, held);
     stroke.front() = centre;
     input->Scripted().Drag(_settings.fingerId, stroke);

@@ -46,7 +46,7 @@ public:
         int maxLosses = 3;        ///< Losses of one level before giving up. [Limit: >= 1]
         double drawTimeout = 60;  ///< Unscaled seconds in Draw without reaching the finish. [Limit: > 0]
         std::string leaveSeatButton = "LeaveButton";
-        double seatAimInterval = 0.05;  ///< Unscaled seconds between two joystick nudges. [Limit: >= 0]
+        double seatAimInterval = 0;     ///< Unscaled seconds between two joystick nudges. [Limit: >= 0]
         double seatClearDelay = 1.5;    ///< Unscaled seconds with no enemy in reach before leaving.
         double seatTimeout = 45;        ///< Unscaled seconds seated before leaving regardless.
     };

@@ -103,7 +103,7 @@ CombatManager* AbilityController::Combat() {
 void AbilityController::MakeDamageInRange(float range, int damage) {
     Actor* owner = _actor.Get();
     CombatManager* combat = Combat();
-    if (!owner || !combat) return;
+    if (!owner || !combat || damage <= 0) return;
     // Held by reference and re-checked one by one: a hit that kills (or blows up a barrel) takes
     // targets out of the live lists, and none of the others may be skipped or hit when gone.
     std::vector<eng::Ref<IDamageReceiver>> targets;

@@ -24,6 +24,7 @@ void TurretSeat::Reflect(eng::Fields& f) {
 
 void TurretSeat::OnCreate() {
     SeatBase::OnCreate();
+    if (const eng::Transform* root = _rotationRoot.Get()) _authoredTurn = root->LocalRotation();
     ShowAim(false);
 }
 
@@ -31,6 +32,8 @@ void TurretSeat::OnAfterRentFromPool() {
     SeatBase::OnAfterRentFromPool();
     ShowAim(false);
     _handlingDirVelocity = eng::Vector3::Zero();
+    // Each life starts with the gun where the template points it, not where the last gunner left it.
+    if (eng::Transform* root = _rotationRoot.Get()) root->SetLocalRotation(_authoredTurn);
     _lookDirection = _rotationRoot ? _rotationRoot->Forward() : Transform().Forward();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/rx/Subscription.h"
 #include "game/world/seats/SeatBase.h"
@@ -52,6 +53,7 @@ private:
     eng::Ref<eng::Animator> _animator;        ///< Optional.
     std::string _firingKeyName = "IsFiring";  ///< Bool parameter set to the occupied state.
 
+    eng::Quaternion _authoredTurn = eng::Quaternion::Identity();  ///< The rotation root's, as authored.
     eng::Vector3 _lookDirection = eng::Vector3::Forward();
     eng::Vector3 _handlingDirVelocity = eng::Vector3::Zero();
     eng::Subscription _firingDisposable;

@@ -4,15 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
 #include "SessionFixture.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "game/actors/Player.h"
 #include "game/combat/missiles/MissileBase.h"
 #include "game/combat/weapons/WeaponBase.h"
+#include "game/input/InputManager.h"
 #include "game/world/FinishPoint.h"
 #include "game/world/seats/TurretSeat.h"
 #include "tests/support/SetField.h"
@@ -185,6 +194,10 @@ TEST_F(SeatTest, RentReturnAndRentAgainStartsFreeWithTheAimHidden) {
     EXPECT_FALSE(aim->ActiveSelf());
     WalkInto(*seat);
     EXPECT_TRUE(aim->ActiveSelf());
+    seat->OnHandling(eng::Vector3::Right());  // a gunner turns it a little
+    eng::Transform* root = seat->Transform().Find("RotationRoot");
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->LocalRotation(), eng::Quaternion::Identity());
 
     // Returned occupied: the session lets go, so the soldier stands and later seats are accepted.
     seat->ReturnToPool();
@@ -199,6 +212,8 @@ TEST_F(SeatTest, RentReturnAndRentAgainStartsFreeWithTheAimHidden) {
     EXPECT_FALSE(again->IsActive().Value());
     EXPECT_FALSE(aim->ActiveSelf());
     EXPECT_FALSE(again->IsFiring());
+    EXPECT_EQ(root->LocalRotation(), eng::Quaternion::Identity());
+    EXPECT_EQ(again->LookDirection(), root->Forward());
     WalkInto(*again);
     EXPECT_TRUE(again->IsActive().Value());
     EXPECT_TRUE(again->IsFiring());
@@ -211,6 +226,66 @@ TEST_F(SeatTest, AFallenGunnersTurretFallsSilent) {
     ASSERT_FALSE(ShotTimes(30).empty());
     player->Kill();
     EXPECT_TRUE(ShotTimes(60).empty());
+}
+
+TEST_F(SeatTest, ASeatedSoldierAimsWithTheJoystickAndStandsUpWithTheLeaveButton) {
+    // The HUD's seat controls over a phone screen, and the input manager steering by the path.
+    eng::Input::System()->SetVirtualScreen({540, 960});
+    eng::GameObject* canvas = eng::GameObject::Create("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    canvas->AddComponent<eng::CanvasScaler>();
+    eng::GameObject* controls =
+        eng::Instantiate(*assets->GetTemplate("templates/ui/SeatControls"), &canvas->Transform());
+    ASSERT_NE(controls, nullptr);
+    InputManager* input = eng::GameObject::Create("Input")->AddComponent<InputManager>();
+    ASSERT_FALSE(input->DirectControl());
+    manager->SetGameState(GameStates::Game);
+    Step(1);
+    eng::GameObject* shown = controls->Find("Root");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->ActiveSelf());
+
+    TurretSeat* seat = RentSeat({2, 0, -4});
+    WalkInto(*seat);
+    ASSERT_TRUE(seat->IsActive().Value());
+    EXPECT_TRUE(shown->ActiveSelf());
+    eng::Transform* root = seat->Transform().Find("RotationRoot");
+    ASSERT_NE(root, nullptr);
+    const float speed = 120;  // the shipped turret's turn at a full push, degrees per second
+
+    struct Case {
+        const char* push;
+        eng::Vector2 offset;  ///< Of the finger from where it went down, in pixels.
+        float turnsPerSecond;
+    };
+    eng::ScriptedInput& finger = eng::Input::System()->Scripted();
+    const eng::Vector2 down(190, 190);
+    for (const Case& c :
+         {Case{"right", {80, 0}, speed}, Case{"up", {0, 80}, 0}, Case{"left", {-80, 0}, -speed}}) {
+        finger.PointerDown(0, down);
+        Step(1);
+        finger.PointerMove(0, down + c.offset);
+        Step(1);
+        const float before = root->Rotation().EulerAngles().y;
+        const double from = eng::Time::TimeSinceStart();
+        Step(30);
+        const float turned = std::remainder(root->Rotation().EulerAngles().y - before, 360.0f);
+        const float expected = c.turnsPerSecond * static_cast<float>(eng::Time::TimeSinceStart() - from);
+        EXPECT_NEAR(turned, expected, std::abs(c.turnsPerSecond) * 0.05f + 0.01f) << c.push;
+        // The soldier turns with the gun he sits at.
+        EXPECT_NEAR(eng::Vector3::Angle(player->Transform().Forward(), root->Forward()), 0, 0.01f) << c.push;
+        finger.PointerUp(0, down + c.offset);
+        Step(2);
+    }
+
+    const eng::Button* leave = controls->Find("Root/LeaveButton")->GetComponent<eng::Button>();
+    ASSERT_NE(leave, nullptr);
+    finger.Tap(0, eng::RectTransform::Of(leave->GameObject()).ScreenRect().Center());
+    Step(3);
+    EXPECT_EQ(manager->CurrentSeat().Value().Get(), nullptr);
+    EXPECT_FALSE(seat->IsActive().Value());
+    EXPECT_EQ(player->MovingState().Value(), MovingStates::Idle);
+    EXPECT_FALSE(shown->ActiveSelf());
 }
 
 class SeatRelaunchTest : public SessionTest {};

@@ -6,6 +6,7 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/joystick/JoystickTypes.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/GameLayers.h"
 #include "game/world/ChunkDataReader.h"
@@ -42,6 +44,8 @@ void RegisterTypes() {
     eng::RegisterPhysicsTypes();
     eng::RegisterRenderTypes();
     eng::RegisterTweenTypes();
+    eng::RegisterUiTypes();  // the seat controls of the HUD
+    eng::RegisterJoystickTypes();
     RegisterGameTypes();
     if (!eng::TypeRegistry::Find("Player")) eng::TypeRegistry::Component<StandInPlayer>("Player");
     eng::TypeRegistry::Component<TestSpawner>("TestSpawner");
