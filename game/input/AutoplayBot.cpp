@@ -18,6 +18,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/actors/Player.h"
+#include "game/actors/abilities/AbilityBase.h"
+#include "game/actors/abilities/AbilityController.h"
 #include "game/ai/EnemyBase.h"
 #include "game/camera/CameraController.h"
 #include "game/combat/weapons/WeaponBase.h"
@@ -104,7 +106,10 @@ void AutoplayBot::AfterUpdate() {
         _nextActionAt = now + _settings.settleDelay;
         return;
     }
-    if (state == GameStates::Game && PlaySeat(now)) return;
+    if (state == GameStates::Game && (ReleaseAbility() || PlaySeat(now))) {
+        if (_nextActionAt <= now) _nextActionAt = now + _settings.seatAimInterval;
+        return;
+    }
     bool acted = false;
     switch (state) {
         case GameStates::MainMenu:
@@ -271,6 +276,29 @@ void AutoplayBot::NudgeJoystick(float push) {
     std::vector<eng::Vector2> stroke(kHeldFrames + 1, held);
     stroke.front() = centre;
     input->Scripted().Drag(_settings.fingerId, stroke);
+}
+
+bool AutoplayBot::ReleaseAbility() {
+    GameManager* manager = Manager();
+    const Player* player = manager ? manager->CurrentPlayer().Value().Get() : nullptr;
+    const AbilityController* controller = player ? player->AbilityController() : nullptr;
+    const AbilityBase* ability = controller ? controller->CurrentAbility().Value().Get() : nullptr;
+    const Chunk* chunk = manager->CurrentChunk().Value().Get();
+    eng::InputSystem* input = eng::Input::System();
+    if (!ability || !chunk || !input || ability->CurrentCharge().Value() < ability->MaxCharge()) return false;
+    int near = 0;
+    for (EnemyBase* enemy : chunk->AliveEnemies()) {
+        if (enemy && !enemy->IsDead() &&
+            eng::Vector3::Distance(enemy->GetWorldPos(), player->Transform().Position()) < ability->Range())
+            ++near;
+    }
+    if (near < 2) return false;
+    // High over the field, clear of the seat's stick and buttons: any quick tap counts.
+    // A frame with no finger first, so the tap is not read as the end of the last stick hold.
+    input->Scripted().Tap(_settings.fingerId,
+                          {eng::Input::ScreenWidth() * 0.5f, eng::Input::ScreenHeight() * 0.7f},
+                          eng::Time::FrameCount() + 2);
+    return true;
 }
 
 }  // namespace game

@@ -5,7 +5,8 @@
 // the game camera); on the result screen it taps continue. With a level limit
 // it quits the engine at the result screen after that many won levels.
 // Seated at a turret, it aims with the joystick at the nearest enemy in reach,
-// and once none is left in reach it stands up with the leave button.
+// and once none is left in reach it stands up with the leave button. A full
+// power wave it lets go with a quick tap once two enemies are close.
 // It gives up, as a player would, on a level it cannot win: after three losses
 // of one level, or a minute of game time in Draw without a stroke that reaches
 // the finish, it names the level and quits (the app then exits with status 2).
@@ -46,9 +47,9 @@ public:
         int maxLosses = 3;        ///< Losses of one level before giving up. [Limit: >= 1]
         double drawTimeout = 60;  ///< Unscaled seconds in Draw without reaching the finish. [Limit: > 0]
         std::string leaveSeatButton = "LeaveButton";
-        double seatAimInterval = 0;     ///< Unscaled seconds between two joystick nudges. [Limit: >= 0]
-        double seatClearDelay = 1.5;    ///< Unscaled seconds with no enemy in reach before leaving.
-        double seatTimeout = 45;        ///< Unscaled seconds seated before leaving regardless.
+        double seatAimInterval = 0;   ///< Unscaled seconds between two joystick nudges. [Limit: >= 0]
+        double seatClearDelay = 1.5;  ///< Unscaled seconds with no enemy in reach before leaving.
+        double seatTimeout = 45;      ///< Unscaled seconds seated before leaving regardless.
     };
 
     void Configure(const Settings& settings);
@@ -78,6 +79,8 @@ private:
     bool DrawPathToFinish();
     /// Aims the seat's gun or stands up; false while not seated.
     bool PlaySeat(double now);
+    /// A quick tap over the field when the ability is full and enemies are near; false otherwise.
+    bool ReleaseAbility();
     /// One short hold of the seat joystick, pushed sideways by push (-1 .. 1).
     void NudgeJoystick(float push);
     void OnLevelFailed(const LevelData& level);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
+#include "engine/diagnostics/Trace.h"
 #include "game/actors/abilities/AbilityController.h"
 #include "game/combat/fx/FxPoolable.h"
 #include "game/core/GameManager.h"
@@ -39,6 +40,7 @@ void AbilityBase::Use() {
     const int charge = _currentCharge.Value();
     if (charge <= 0) return;
     _currentCharge.SetValue(0);
+    eng::Trace::Record("ability", {{"value", "use"}, {"charge", charge}});
     ShowEffect(_effectTemplate);
     if (AbilityController* controller = _abilityController.Get())
         controller->MakeDamageInRange(_range, charge * _damagePerCharge);
