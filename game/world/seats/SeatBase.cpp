@@ -44,7 +44,8 @@ Player* SeatBase::Occupant() const {
 void SeatBase::Mount(Player& player) {
     if (_isActive.Value() || player.IsDead()) return;
     GameManager* manager = _gameManager.Get();
-    if (!manager) return;
+    // Only the session's soldier sits down: the session's seat and moving state are his.
+    if (!manager || manager->CurrentPlayer().Value().Get() != &player) return;
     eng::Transform* formerParent = player.Transform().Parent();
     // Refused (another seat is held): the soldier walks on as if the seat were not there.
     if (!manager->EnterSeat(this)) return;
