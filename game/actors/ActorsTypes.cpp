@@ -8,6 +8,9 @@
 #include "game/actors/Player.h"
 #include "game/actors/PlayerFollow.h"
 #include "game/actors/Stats.h"
+#include "game/actors/abilities/AbilityBase.h"
+#include "game/actors/abilities/AbilityController.h"
+#include "game/actors/abilities/PowerWaveAbility.h"
 #include "game/actors/bridges/ActorAnimationEventReceiver.h"
 #include "game/actors/bridges/ActorAttackingStatesToAnimator.h"
 #include "game/actors/bridges/ActorDeathToAnimator.h"
@@ -43,6 +46,9 @@ void RegisterActorsTypes() {
     TypeRegistry::Component<ActorStats>("ActorStats");
     TypeRegistry::Component<Actor>("Actor");
     TypeRegistry::Component<Player>("Player");
+    TypeRegistry::Component<AbilityController>("AbilityController");
+    TypeRegistry::Component<AbilityBase>("AbilityBase");
+    TypeRegistry::Component<PowerWaveAbility>("PowerWaveAbility");
     TypeRegistry::Component<PlayerFollow>("PlayerFollow");
     TypeRegistry::Component<EquipObject>("EquipObject");
     TypeRegistry::Component<DamageReceiverPriorityChanger>("DamageReceiverPriorityChanger");

@@ -11,6 +11,7 @@
 #include "engine/rx/Scheduler.h"
 #include "engine/tween/Tween.h"
 #include "game/actors/ActorStats.h"
+#include "game/actors/abilities/AbilityController.h"
 #include "game/combat/controllers/SingleTargetWeaponController.h"
 #include "game/combat/controllers/WeaponController.h"
 #include "game/core/GameManager.h"
@@ -263,6 +264,7 @@ void Player::Reflect(eng::Fields& f) {
     f("_rotatePlayerToTarget", _rotatePlayerToTarget);
     f("_rotateToEachTarget", _rotateToEachTarget);
     f("_handlingDetectThreshold", _handlingDetectThreshold);
+    f("_abilityController", _abilityController);
     f("_levelEndRotateTime", _levelEndRotateTime);
     f("_levelEndRotateEasing", _levelEndRotateEasing);
     f("_slowMoMovingSpeedMult", _slowMoMovingSpeedMult);

@@ -15,6 +15,7 @@
 
 namespace game {
 
+class AbilityController;
 class InputManager;
 class SingleTargetWeaponController;
 class WeaponController;
@@ -44,6 +45,8 @@ public:
 
     /// The controller of his weapons, or nullptr when he carries none.
     game::WeaponController* WeaponController() const { return _weaponController.Get(); }
+    /// The controller of his ability (the power wave), or nullptr when he has none.
+    game::AbilityController* AbilityController() const { return _abilityController.Get(); }
 
     void OnCreate() override;
     void OnBeforeRentFromPool() override;
@@ -69,7 +72,8 @@ private:
     bool _rotatePlayerToTarget = true;
     bool _rotateToEachTarget = true;
     float _handlingDetectThreshold = 0.05f;  ///< Steering shorter than this is no input. [Limit: >= 0]
-    float _levelEndRotateTime = 0.5f;        ///< Seconds of the final turn at the level end.
+    eng::Ref<game::AbilityController> _abilityController;
+    float _levelEndRotateTime = 0.5f;  ///< Seconds of the final turn at the level end.
     eng::Ease _levelEndRotateEasing = eng::Ease::Unset;
     eng::Curve _slowMoMovingSpeedMult = eng::Curve::Constant(0, 1, 1);  ///< Speed factor by time scale.
     float _targetOffRotationSmoothTime = 0.2f;                          ///< Seconds.

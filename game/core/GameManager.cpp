@@ -105,6 +105,7 @@ void GameManager::OnCreate() {
     Model().SetBoolParam(GameParams::RunAndFireEnabled, Config().RunAndFireEnabled);
     Model().SetBoolParam(GameParams::SlowMotionEnabled, Config().SlowMotionEnabled);
     Model().SetBoolParam(GameParams::ActionCameraEnabled, GameManagerConfig::IsActionCameraEnabled());
+    ResetSeatCamera();
 }
 
 void GameManager::OnStart() {

@@ -39,6 +39,7 @@ class InputManager;
 class MonetizationManager;
 class MovingPointsController;
 class Player;
+class SeatBase;
 class TargetsManager;
 class WeaponsShopManager;
 
@@ -59,6 +60,8 @@ public:
     const eng::EventStream<GameStates>& GameStateChangedAsObservable() const { return _gameStateChanged; }
     const eng::ReadOnlyObservableValue<eng::Ref<Player>>& CurrentPlayer() const { return _player; }
     const eng::ReadOnlyObservableValue<eng::Ref<Chunk>>& CurrentChunk() const { return _chunk; }
+    /// The seat the player occupies, empty while he is on his feet.
+    const eng::ReadOnlyObservableValue<eng::Ref<SeatBase>>& CurrentSeat() const { return _seat; }
     const eng::ReadOnlyObservableValue<float>& StopDepth() const { return _stopDepth; }
     /// The craft the soldier waits in on the main menu (made on the first main menu), or empty.
     const eng::ReadOnlyObservableValue<eng::Ref<DropShip>>& CurrentDropShip() const { return _dropShip; }
@@ -144,6 +147,15 @@ public:
     void OnChunkPlayerEntering();
     void ShowStartMarkerAtChunkStart();
 
+    // The seat side of the session (GameManagerSeats.cpp).
+    /// Takes seat as the player's one seat: he sits (moving state Seat) and the camera type turns 1.
+    /// False, changing nothing, while another seat is held or without a seat; the seat mounts only
+    /// when this answers true.
+    bool EnterSeat(SeatBase* seat);
+    /// Unmounts the held seat, stands the player up (Idle) and turns the camera type 0; nothing
+    /// while no seat is held.
+    void LeaveSeat();
+
     // The player side of the session (GameManagerPlayer.cpp).
     void CreatePlayer();
     void ReturnPlayerToPool();
@@ -172,6 +184,8 @@ private:
     bool InterstitialAvailable() const;
     eng::Routine TimeScaleCorr(float realtimeDuration, eng::Curve curve);
     void UpdateStopDepth(int environment);
+    /// The stored camera type back to "never seated".
+    void ResetSeatCamera();
     /// The counter's value in the model.
     int Counter(GameParams counter);
     /// Adds amount (negative: takes away), never below 0.
@@ -195,6 +209,7 @@ private:
     eng::EventStream<GameStates> _gameStateChanged;
     eng::ObservableValue<eng::Ref<Player>> _player;
     eng::ObservableValue<eng::Ref<Chunk>> _chunk;
+    eng::ObservableValue<eng::Ref<SeatBase>> _seat;
     eng::ObservableValue<float> _stopDepth{0};
     eng::ObservableValue<eng::Ref<DropShip>> _dropShip;
     eng::ObservableValue<std::optional<LevelFinishResult>> _levelFinishResult;

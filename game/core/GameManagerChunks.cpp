@@ -50,7 +50,10 @@ void GameManager::CleanupCurrentChunk() {
 void GameManager::SetCurrentChunk(Chunk* chunk) {
     if (!chunk) return;
     chunk->GoalsIsComplete()
-        .Subscribe([this](const bool& complete) { _levelCleared.SetValue(complete); })
+        .Subscribe([this](const bool& complete) {
+            if (complete) LeaveSeat();
+            _levelCleared.SetValue(complete);
+        })
         .AddTo(_chunkSubscriptions);
     _chunk.SetValue(chunk);
     _gameFocusPosition = chunk->Transform().Position();

@@ -18,10 +18,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/actors/Player.h"
+#include "game/actors/abilities/AbilityBase.h"
+#include "game/actors/abilities/AbilityController.h"
+#include "game/ai/EnemyBase.h"
 #include "game/camera/CameraController.h"
+#include "game/combat/weapons/WeaponBase.h"
 #include "game/core/GameManager.h"
 #include "game/world/Chunk.h"
 #include "game/world/FinishPoint.h"
+#include "game/world/seats/TurretSeat.h"
 
 namespace game {
 
@@ -101,6 +106,10 @@ void AutoplayBot::AfterUpdate() {
     // A prompt or an advertisement over the game takes the finger first, as it would a person's.
     if (DismissOverlays()) {
         _nextActionAt = now + _settings.settleDelay;
+        return;
+    }
+    if (state == GameStates::Game && (ReleaseAbility() || PlaySeat(now))) {
+        if (_nextActionAt <= now) _nextActionAt = now + _settings.seatAimInterval;
         return;
     }
     bool acted = false;
@@ -236,6 +245,100 @@ bool AutoplayBot::DrawPathToFinish() {
     eng::Log::Info("AutoplayBot: stroke " + std::to_string(_strokes) + " of " +
                    std::to_string(stroke.size()) + " finger events along " +
                    std::to_string(path.corners.size()) + " path corners");
+    return true;
+}
+
+bool AutoplayBot::PlaySeat(double now) {
+    GameManager* manager = Manager();
+    SeatBase* seat = manager ? manager->CurrentSeat().Value().Get() : nullptr;
+    if (!seat) {
+        _seatedSince = -1;
+        return false;
+    }
+    // The seat's stick follows a finger down anywhere: the speed-up finger must not steer it.
+    if (_holding) {
+        ReleaseFinger();
+        return true;
+    }
+    if (_seatedSince < 0) _seatedSince = _seatLastEnemyAt = now;
+    const auto* turret = dynamic_cast<const TurretSeat*>(seat);
+    const WeaponBase* gun = turret ? turret->Weapon() : nullptr;
+    const Chunk* chunk = manager->CurrentChunk().Value().Get();
+
+    // The nearest live enemy within the gun's reach.
+    const EnemyBase* target = nullptr;
+    float nearest = gun ? gun->FiringRange() : 0.0f;
+    if (chunk && gun) {
+        for (EnemyBase* enemy : chunk->AliveEnemies()) {
+            if (!enemy || enemy->IsDead()) continue;
+            const float distance = eng::Vector3::Distance(enemy->GetWorldPos(), gun->FirePosition());
+            if (distance > nearest) continue;
+            nearest = distance;
+            target = enemy;
+        }
+    }
+    if (target) _seatLastEnemyAt = now;
+    const bool waveOver = now - _seatLastEnemyAt > _settings.seatClearDelay;
+    if (waveOver || now - _seatedSince > _settings.seatTimeout) {
+        _nextActionAt = now + _settings.settleDelay;
+        PressButton({_settings.leaveSeatButton});
+        return true;
+    }
+    if (target) {
+        eng::Vector3 forward = gun->FireForward();
+        eng::Vector3 toTarget = target->GetWorldPos() - gun->FirePosition();
+        forward.y = toTarget.y = 0;
+        const float angle = eng::Vector3::SignedAngle(forward, toTarget, eng::Vector3::Up());
+        // The seat turns by the sideways share of the push: far off, straight sideways; close,
+        // mostly up with a little sideways, as a thumb eases onto a target.
+        if (std::abs(angle) > 1.5f) NudgeJoystick(std::clamp(angle / 30.0f, -1.0f, 1.0f));
+    }
+    _nextActionAt = now + _settings.seatAimInterval;
+    return true;
+}
+
+void AutoplayBot::NudgeJoystick(float push) {
+    eng::InputSystem* input = eng::Input::System();
+    if (!input) return;
+    const eng::Vector2 screen(static_cast<float>(eng::Input::ScreenWidth()),
+                              static_cast<float>(eng::Input::ScreenHeight()));
+    // Low on the left half, where the seat's stick takes a finger and the leave button is not.
+    const eng::Vector2 centre(screen.x * 0.35f, screen.y * 0.2f);
+    const float sideways = std::max(0.08f, std::abs(push));
+    const eng::Vector2 direction((push < 0 ? -1.0f : 1.0f) * sideways,
+                                 std::sqrt(std::max(0.0f, 1.0f - sideways * sideways)));
+    const eng::Vector2 held = centre + direction * (screen.x * 0.12f);
+    constexpr int kHeldFrames = 2;
+    std::vector<eng::Vector2> stroke(kHeldFrames + 1, held);
+    stroke.front() = centre;
+    input->Scripted().Drag(_settings.fingerId, stroke);
+}
+
+bool AutoplayBot::ReleaseAbility() {
+    GameManager* manager = Manager();
+    const Player* player = manager ? manager->CurrentPlayer().Value().Get() : nullptr;
+    const AbilityController* controller = player ? player->AbilityController() : nullptr;
+    const AbilityBase* ability = controller ? controller->CurrentAbility().Value().Get() : nullptr;
+    const Chunk* chunk = manager->CurrentChunk().Value().Get();
+    eng::InputSystem* input = eng::Input::System();
+    if (!ability || !chunk || !input || ability->CurrentCharge().Value() < ability->MaxCharge()) return false;
+    int near = 0;
+    for (EnemyBase* enemy : chunk->AliveEnemies()) {
+        if (enemy && !enemy->IsDead() &&
+            eng::Vector3::Distance(enemy->GetWorldPos(), player->Transform().Position()) < ability->Range())
+            ++near;
+    }
+    if (near < 2) return false;
+    // The speed-up finger comes off first: a tap is a lone quick touch.
+    if (_holding) {
+        ReleaseFinger();
+        return true;
+    }
+    // High over the field, clear of the seat's stick and buttons: any quick tap counts.
+    // A frame with no finger first, so the tap is not read as the end of the last stick hold.
+    input->Scripted().Tap(_settings.fingerId,
+                          {eng::Input::ScreenWidth() * 0.5f, eng::Input::ScreenHeight() * 0.7f},
+                          eng::Time::FrameCount() + 2);
     return true;
 }
 

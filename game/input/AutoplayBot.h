@@ -7,6 +7,9 @@
 // gesture hint once. On the result screen it taps continue. With a level limit
 // it quits the engine at the result screen after that many won levels.
 // While the soldier walks it holds a finger on the field to speed the game up.
+// Seated at a turret, it aims with the joystick at the nearest enemy in reach,
+// and once none is left in reach it stands up with the leave button. A full
+// power wave it lets go with a quick tap once two enemies are close.
 // It gives up, as a player would, on a level it cannot win: after three losses
 // of one level, or a minute of game time in Draw without a stroke that reaches
 // the finish, it names the level and quits (the app then exits with status 2).
@@ -52,6 +55,10 @@ public:
         /// does, so the game runs at its fast pace.
         bool holdToSpeedUp = true;
         int holdFingerId = 1;
+        std::string leaveSeatButton = "LeaveButton";
+        double seatAimInterval = 0;   ///< Unscaled seconds between two joystick nudges. [Limit: >= 0]
+        double seatClearDelay = 1.5;  ///< Unscaled seconds with no enemy in reach before leaving.
+        double seatTimeout = 45;      ///< Unscaled seconds seated before leaving regardless.
     };
 
     void Configure(const Settings& settings);
@@ -82,6 +89,12 @@ private:
     /// Puts the speed-up finger down in the middle of the playfield.
     void HoldFinger();
     void ReleaseFinger();
+    /// Aims the seat's gun or stands up; false while not seated.
+    bool PlaySeat(double now);
+    /// A quick tap over the field when the ability is full and enemies are near; false otherwise.
+    bool ReleaseAbility();
+    /// One short hold of the seat joystick, pushed sideways by push (-1 .. 1).
+    void NudgeJoystick(float push);
     void OnLevelFailed(const LevelData& level);
     /// Logs the reason and quits the engine; the first reason is kept.
     void GiveUp(const std::string& reason);
@@ -100,7 +113,10 @@ private:
     std::map<std::string, int> _losses;  ///< By level number and chunk.
     bool _holding = false;               ///< The speed-up finger is down.
     eng::Vector2 _holdAt = eng::Vector2::Zero();
-    double _drawSince = 0;  ///< Unscaled time the current Draw began.
+    double _drawSince = 0;        ///< Unscaled time the current Draw began.
+    double _drawSince = 0;        ///< Unscaled time the current Draw began.
+    double _seatedSince = -1;     ///< Unscaled time the soldier sat down; -1 while standing.
+    double _seatLastEnemyAt = 0;  ///< Unscaled time an enemy was last in the gun's reach.
     std::optional<std::string> _gaveUp;
 };
 

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/input/JoystickSwitcher.h"
 #include "game/input/SplineDrawInput.h"
+#include "game/world/seats/SeatBase.h"
 
 namespace game {
 
@@ -23,6 +24,30 @@ eng::Vector2 InputManager::Direction() {
     SplineDrawInput* draw = GetSplineDrawInput();
     if (!player || !draw) return eng::Vector2::Zero();
     return GetMovementDir(draw->Points(), player->Transform().Position());
+}
+
+JoystickSwitcher* InputManager::Switcher() const {
+    if (!_joystickSwitcher) {
+        if (eng::Engine* engine = eng::Engine::Current())
+            _joystickSwitcher.Reset(engine->ActiveScene().FindObjectOfType<JoystickSwitcher>(true));
+    }
+    return _joystickSwitcher.Get();
+}
+
+eng::Vector2 InputManager::SeatDirection() const {
+    const eng::Joystick* joystick = GetCurrentJoystick();
+    return joystick ? joystick->Direction() : eng::Vector2::Zero();
+}
+
+void InputManager::OnSeatChanged(bool seated) {
+    JoystickSwitcher* switcher = Switcher();
+    if (!switcher) return;
+    if (seated) {
+        _typeBeforeSeat = switcher->Type();
+        switcher->SetJoystickType(_seatJoystickType);
+    } else {
+        switcher->SetJoystickType(_typeBeforeSeat);
+    }
 }
 
 eng::Vector2 InputManager::GetMovementDir(eng::ObservableList<eng::Vector3>& points,
@@ -40,7 +65,7 @@ eng::Vector2 InputManager::GetMovementDir(eng::ObservableList<eng::Vector3>& poi
 }
 
 eng::Joystick* InputManager::GetCurrentJoystick() const {
-    const JoystickSwitcher* switcher = _joystickSwitcher.Get();
+    const JoystickSwitcher* switcher = Switcher();
     return switcher ? switcher->Joystick().Value().Get() : nullptr;
 }
 
@@ -51,15 +76,19 @@ SplineDrawInput* InputManager::GetSplineDrawInput() {
 
 void InputManager::OnCreate() {
     _gameManager.Reset(GameManager::Instance());
-    if (eng::Engine* engine = eng::Engine::Current()) {
-        _joystickSwitcher.Reset(engine->ActiveScene().FindObjectOfType<JoystickSwitcher>(true));
-    }
     if (GameManager* manager = _gameManager.Get()) {
         manager->GameStateChangedAsObservable()
             .Subscribe([this](const GameStates& state) {
                 if (state != GameStates::Game) return;
                 // A handle held over from the menus must read zero once play starts.
                 if (eng::Joystick* joystick = GetCurrentJoystick()) joystick->Release();
+            })
+            .AddTo(_compositeDisposable);
+        manager->CurrentSeat()
+            .Subscribe([this, seated = false](const eng::Ref<SeatBase>& seat) mutable {
+                if (static_cast<bool>(seat) == seated) return;
+                seated = static_cast<bool>(seat);
+                OnSeatChanged(seated);
             })
             .AddTo(_compositeDisposable);
         // Holding a finger during play speeds the game up.
@@ -70,8 +99,7 @@ void InputManager::OnCreate() {
             .AddTo(_compositeDisposable);
     }
     if (!_directControl) {
-        if (JoystickSwitcher* switcher = _joystickSwitcher.Get())
-            switcher->SetJoystickType(JoystickTypes::None);
+        if (JoystickSwitcher* switcher = Switcher()) switcher->SetJoystickType(JoystickTypes::None);
     }
 }
 
@@ -87,6 +115,7 @@ void InputManager::Reflect(eng::Fields& f) {
     f("_directControl", _directControl);
     f("_reachedPointDist", _reachedPointDist);
     f("_splineDrawInput", _splineDrawInput);
+    f("_seatJoystickType", _seatJoystickType);
 }
 
 }  // namespace game

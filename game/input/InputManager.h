@@ -2,7 +2,8 @@
 // the path drawn during Draw: it drops the points the player has reached and
 // points him at the next one. In direct-control mode it reads the active
 // on-screen joystick instead. It also publishes whether a finger is on the
-// screen, which the session uses to speed play up while one is held.
+// screen, which the session uses to speed play up while one is held. While the
+// soldier sits in a seat it shows the seat's joystick, whatever the mode.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@
 #include "engine/rx/ObservableList.h"
 #include "engine/rx/ObservableValue.h"
 #include "engine/rx/SubscriptionGroup.h"
+#include "game/input/JoystickTypes.h"
 
 namespace eng {
 class Joystick;
@@ -30,6 +32,9 @@ public:
     eng::Vector2 Direction();
     /// Removes the front points closer than the reached distance to playerPos, then returns the
     /// (x, z) of the unit 3D direction to the first one left; zero when none is left.
+    /// What a seated soldier steers by: the active joystick's direction in either mode (zero
+    /// without one). The path's direction would not do: the seat's own turning never changes it.
+    eng::Vector2 SeatDirection() const;
     eng::Vector2 GetMovementDir(eng::ObservableList<eng::Vector3>& points, const eng::Vector3& playerPos);
     /// The switcher's active joystick, nullptr without one.
     eng::Joystick* GetCurrentJoystick() const;
@@ -46,14 +51,20 @@ public:
     void OnCreate() override;
     void Update() override;
     void OnDestroy() override;
-    /// "_directControl", "_reachedPointDist" (metres, > 0), "_splineDrawInput".
+    /// "_directControl", "_reachedPointDist" (metres, > 0), "_splineDrawInput", "_seatJoystickType".
     void Reflect(eng::Fields& f) override;
 
 private:
+    void OnSeatChanged(bool seated);
+    JoystickSwitcher* Switcher() const;
+
     bool _directControl = false;
     float _reachedPointDist = 0.3f;  ///< A path point closer than this counts as reached. [Limit: > 0]
     eng::Ref<SplineDrawInput> _splineDrawInput;
-    eng::Ref<JoystickSwitcher> _joystickSwitcher;
+    JoystickTypes _seatJoystickType = JoystickTypes::Floating;  ///< Shown while a seat is held.
+    JoystickTypes _typeBeforeSeat = JoystickTypes::None;
+    /// Searched again while empty: the HUD holding it may be built after the manager.
+    mutable eng::Ref<JoystickSwitcher> _joystickSwitcher;
     eng::Ref<GameManager> _gameManager;
     eng::ObservableValue<bool> _hasTouches{false};
     eng::SubscriptionGroup _compositeDisposable;

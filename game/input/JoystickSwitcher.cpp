@@ -12,6 +12,7 @@ void JoystickConfig::Reflect(eng::Fields& f) {
 }
 
 void JoystickSwitcher::SetJoystickType(JoystickTypes type) {
+    _type = type;
     eng::Joystick* active = nullptr;
     for (const JoystickConfig& config : _joystickConfigs) {
         const bool match = config.Type == type;

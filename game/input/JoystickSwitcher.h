@@ -26,6 +26,8 @@ public:
     /// Shows each config's root exactly when its type matches; the last matching config's joystick
     /// becomes the active one, none when nothing matches.
     void SetJoystickType(JoystickTypes type);
+    /// The kind shown now.
+    JoystickTypes Type() const { return _type; }
 
     void OnCreate() override;
     void Reflect(eng::Fields& f) override;
@@ -34,6 +36,7 @@ private:
     JoystickTypes _defaultType = JoystickTypes::None;
     std::vector<JoystickConfig> _joystickConfigs;
     eng::ObservableValue<eng::Ref<eng::Joystick>> _joystick;
+    JoystickTypes _type = JoystickTypes::None;
 };
 
 }  // namespace game

@@ -226,6 +226,7 @@ void DebugMenu::AddGameEntries() {
     boolEntry("Immortal player", GameParams::PlayerImmortalityEnabled);
     boolEntry("Health bars", GameParams::HealthbarsEnabled);
     boolEntry("Camera shake", GameParams::CameraShakeEnabled);
+    boolEntry("Power wave", GameParams::AbilityEnabled);
 }
 
 }  // namespace game

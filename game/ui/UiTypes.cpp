@@ -18,6 +18,7 @@
 #include "game/ui/PopupManagerConfig.h"
 #include "game/ui/ProgressCounter.h"
 #include "game/ui/ResultScreen.h"
+#include "game/ui/SeatUI.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/ShowPopup.h"
 #include "game/ui/SkinOfferPopup.h"
@@ -37,6 +38,8 @@ void RegisterUiTypes() {
     using eng::TypeRegistry;
     TypeRegistry::Component<UIManager>("UIManager");
     TypeRegistry::Component<FadeScreen>("FadeScreen");
+    TypeRegistry::Component<SeatUI>("SeatUI");
+    TypeRegistry::Method<SeatUI>("OnLeavePressed", &SeatUI::OnLeavePressed);
 
     // Screen and popup templates list states by name.
     TypeRegistry::Enum<GameStates>("GameStates", {{"None", GameStates::None},

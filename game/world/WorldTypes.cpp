@@ -40,6 +40,8 @@
 #include "game/world/scene/RebuildNavMeshOnEnable.h"
 #include "game/world/scene/RebuildNavMeshTransformChange.h"
 #include "game/world/scene/RotateObject.h"
+#include "game/world/seats/SeatBase.h"
+#include "game/world/seats/TurretSeat.h"
 #include "game/world/traps/Mine.h"
 #include "game/world/traps/Trap.h"
 #include "game/world/traps/TrapDamager.h"
@@ -76,6 +78,8 @@ void RegisterLevelObjectKinds() {
     TypeRegistry::Method<Door>("AddDamageTarget", &Door::AddDamageTarget);
     TypeRegistry::Method<Door>("RemoveDamageTarget", &Door::RemoveDamageTarget);
     TypeRegistry::Component<InteractZone>("InteractZone");
+    TypeRegistry::Component<SeatBase>("SeatBase");
+    TypeRegistry::Component<TurretSeat>("TurretSeat");
     TypeRegistry::Component<Room>("Room");
     TypeRegistry::Component<TriggerEvent>("TriggerEvent");
     TypeRegistry::Component<PickUp>("PickUp");

@@ -20,6 +20,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -37,6 +38,8 @@
 #include "game/core/GameLayers.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStates.h"
+#include "game/core/Pool.h"
+#include "game/world/seats/TurretSeat.h"
 
 namespace {
 
@@ -234,6 +237,26 @@ int main() {
         Measure(*engine, "drawing a path", backtraces);
         input->Scripted().PointerCancel(kFinger);
         Step(*engine, 1);
+
+        // Seated at a turret that fires on its own timer, after a few seconds for the pools of
+        // rounds and flashes to fill.
+        game::GameManager* session = game::GameManager::Instance();
+        session->OnDrawComplete();  // play, at the play time scale
+        eng::GameObject* seatTemplate = database.GetTemplate("templates/world/props/TurretSeat");
+        game::Pool* pool = game::Pool::Instance();
+        auto* seat =
+            seatTemplate && pool ? pool->CreateObject<game::TurretSeat>(seatTemplate, nullptr) : nullptr;
+        if (!seat) {
+            std::fprintf(stderr, "no turret seat to sit at\n");
+            return 1;
+        }
+        seat->Transform().SetPosition(player->Transform().Position());
+        Step(*engine, 240);
+        if (!seat->IsActive().Value()) {
+            std::fprintf(stderr, "the soldier did not sit down at the turret\n");
+            return 1;
+        }
+        Measure(*engine, "seated at a firing turret", backtraces);
 
         engine->ActiveScene().DestroyAll();
         eng::Services::Shutdown();

@@ -11,6 +11,7 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/joystick/JoystickTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/Services.h"
 #include "engine/spline/SplineTypes.h"
@@ -37,6 +38,7 @@ void UiSceneTest::SetUp() {
     eng::RegisterSplineTypes();  // ropes are laid along curves
     eng::RegisterTweenTypes();
     eng::RegisterUiTypes();
+    eng::RegisterJoystickTypes();  // the seat controls carry a stick
     RegisterGameTypes();
     _engine = std::make_unique<eng::Engine>(eng::Engine::Options{Headless(), 1});
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

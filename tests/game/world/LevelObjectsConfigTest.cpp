@@ -76,7 +76,7 @@ TEST_F(LevelObjectsConfigTest, TheShippedCatalogueNamesEveryItemWithItsLowerCase
     LevelObjectsConfig* catalogue = Catalogue();
     ASSERT_NE(catalogue, nullptr);
     const char* names[] = {"FinishPoint", "CheckPoint", "CameraPoint", "Wall1", "Wall2",
-                           "Wall4",       "Wall8",      "Pillar",      "Fan"};
+                           "Wall4",       "Wall8",      "Pillar",      "Fan",   "TurretSeat"};
     eng::LogCapture log;
     for (const char* name : names) {
         std::string id = name;

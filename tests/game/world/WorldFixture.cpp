@@ -6,6 +6,7 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/joystick/JoystickTypes.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -14,6 +15,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/spline/SplineTypes.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/core/GameLayers.h"
 #include "game/world/ChunkDataReader.h"
@@ -44,6 +46,8 @@ void RegisterTypes() {
     eng::RegisterRenderTypes();
     eng::RegisterSplineTypes();  // ropes are laid along curves
     eng::RegisterTweenTypes();
+    eng::RegisterUiTypes();  // the seat controls of the HUD
+    eng::RegisterJoystickTypes();
     RegisterGameTypes();
     if (!eng::TypeRegistry::Find("Player")) eng::TypeRegistry::Component<StandInPlayer>("Player");
     eng::TypeRegistry::Component<TestSpawner>("TestSpawner");
