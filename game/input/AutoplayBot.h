@@ -114,7 +114,6 @@ private:
     bool _holding = false;               ///< The speed-up finger is down.
     eng::Vector2 _holdAt = eng::Vector2::Zero();
     double _drawSince = 0;        ///< Unscaled time the current Draw began.
-    double _drawSince = 0;        ///< Unscaled time the current Draw began.
     double _seatedSince = -1;     ///< Unscaled time the soldier sat down; -1 while standing.
     double _seatLastEnemyAt = 0;  ///< Unscaled time an enemy was last in the gun's reach.
     std::optional<std::string> _gaveUp;
