@@ -126,7 +126,12 @@ const char* const Shaders::kLitFragment = R"(
 uniform vec4 _EmissionColor;
 void main() {
     vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
-    o_color = FinishLit(LitSurface(albedo.rgb, normalize(v_normal)) + _EmissionColor.rgb, albedo.a);
+    vec3 n = normalize(v_normal);
+    // Contact shade: sides darken towards the floor (y = 0), so what stands there sits on it
+    // instead of floating; tops and the floor itself keep their colour.
+    float contact = mix(0.62, 1.0, clamp(v_worldPos.y / 0.5, 0.0, 1.0));
+    float shade = mix(1.0, contact, 1.0 - abs(n.y));
+    o_color = FinishLit(LitSurface(albedo.rgb, n) * shade + _EmissionColor.rgb, albedo.a);
 }
 )";
 

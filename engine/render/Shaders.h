@@ -31,9 +31,9 @@ struct Shaders {
     /// common the body declares everything itself (the overlay shader).
     static std::string Compose(Stage stage, const std::string& body, bool es, bool common = true);
 
-    /// What kLitFragment computes for an untextured surface without fog, on the CPU (tools and
-    /// tests): SoftClip(albedo * (ambient + light * wrap(n . toLight))), alpha kept; the ambient
-    /// blends from groundAmbient (facing down) to skyAmbient (facing up).
+    /// What kLitFragment computes for an untextured surface without fog, facing up or higher than
+    /// half a metre, on the CPU (tools and tests): SoftClip(albedo * (ambient + light * wrap(n . toLight))),
+    /// alpha kept; the ambient blends from groundAmbient (facing down) to skyAmbient (facing up).
     static Color LitShade(const Color& albedo, Vector3 normal, Vector3 toLight, const Color& lightColor,
                           const Color& skyAmbient, const Color& groundAmbient);
     /// The same with one ambient on every side.
@@ -43,7 +43,9 @@ struct Shaders {
     static float SoftClip(float c);
 
     static const char* const kStandardVertex;  ///< Transforms, passes the varyings on.
-    static const char* const kLitFragment;     ///< Directional light (wrapped Lambert) plus ambient.
+    /// Directional light (wrapped Lambert) plus ambient; sides darken within half a metre of the
+    /// floor (y = 0), a contact shade that LitShade leaves out.
+    static const char* const kLitFragment;
     /// The lit shading over a world-space checker: "_TileColor" (alpha: strength) every
     /// "_TileSize" metres (0: plain).
     static const char* const kGroundFragment;
