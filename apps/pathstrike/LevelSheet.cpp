@@ -127,6 +127,10 @@ void LevelSheet::BeforeFrame() {
             // The request was served by the last frame's render.
             if (std::filesystem::exists(FileFor(_progress))) {
                 _written.push_back(FileFor(_progress));
+                // What the overview costs to draw, for comparing levels and worlds.
+                const eng::RenderStats& stats = _engine.GetSystem<eng::RenderSystem>().LastFrameStats();
+                eng::Log::Info("Level sheet: " + FileFor(_progress) + " (" + std::to_string(stats.drawCalls) +
+                               " draw calls, " + std::to_string(stats.triangles) + " triangles)");
             } else {
                 _failed = true;  // the renderer has logged why
             }

@@ -2,12 +2,15 @@
 // level, written by the real game in a real window (CTest runs it under Xvfb).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -59,12 +62,22 @@ TEST(LevelSheetShot, WritesOneOverviewPicturePerShippedLevelAndExits) {
         ASSERT_TRUE(png.Loaded());
         EXPECT_EQ(png.Width(), 540);
         EXPECT_EQ(png.Height(), 960);
-        // The overview shows the playfield, not a fade or an empty sky: the middle of the picture
-        // is the lit ground, neither black nor the white of a fade.
-        const eng::Color middle = png.At(270, 480);
-        const float luminance = 0.3f * middle.r + 0.59f * middle.g + 0.11f * middle.b;
-        EXPECT_GT(luminance, 0.2f);
-        EXPECT_LT(luminance, 0.97f);
+        // The overview shows the lit playfield: most of the field is ground, neither black nor the
+        // white of a fade, and the scene is drawn (a fade or an empty screen is one flat colour).
+        std::vector<float> luminances;
+        std::set<uint32_t> colours;
+        for (int y = 250; y <= 700; y += 10) {
+            for (int x = 130; x <= 410; x += 10) {
+                const eng::Color c = png.At(static_cast<float>(x), static_cast<float>(y));
+                luminances.push_back(0.3f * c.r + 0.59f * c.g + 0.11f * c.b);
+                colours.insert(c.ToPackedRGBA8());
+            }
+        }
+        std::nth_element(luminances.begin(), luminances.begin() + luminances.size() / 2, luminances.end());
+        const float ground = luminances[luminances.size() / 2];
+        EXPECT_GT(ground, 0.2f);
+        EXPECT_LT(ground, 0.97f);
+        EXPECT_GT(colours.size(), 20u);
     }
 }
 
