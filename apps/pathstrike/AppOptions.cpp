@@ -82,7 +82,8 @@ CLI::Validator WindowSize() {
 
 std::optional<float> AppOptions::SteppedDeltaTime() const {
     if (fixedDt) return fixedDt;
-    if (headless) return 1.f / 60.f;
+    // The level sheet pictures the same moment of each level on every machine.
+    if (headless || !levelSheet.empty()) return 1.f / 60.f;
     return std::nullopt;
 }
 
@@ -152,6 +153,13 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                    "Write every sound and music piece as DIR/NAME.wav, print each one's length, peak, RMS "
                    "and spectral centroid, and exit")
         ->type_name("DIR");
+    cli.add_option("--level-sheet", options.levelSheet,
+                   "Write DIR/NN_Name.png, the drawing overview of every shipped level (tutorial first, in "
+                   "progress order), and exit (1 when any is missing); needs a window")
+        ->type_name("DIR")
+        ->excludes("--headless")
+        ->excludes("--autoplay")
+        ->excludes("--chunk");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

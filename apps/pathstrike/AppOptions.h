@@ -26,10 +26,13 @@ struct AppOptions {
     std::string chunk;         ///< A chunk document played at every progress instead of the level sets'.
     bool watch = false;        ///< With chunk: rebuild the level whenever the document is saved.
     std::string exportSounds;  ///< Write every sound and music piece as a WAV file here and exit; empty: no.
-    int windowWidth = 540;     ///< Window units. [Limit: 1..16384]
-    int windowHeight = 960;    ///< Window units. [Limit: 1..16384]
+    /// Write a picture of every shipped level's drawing overview into this folder and exit; empty: no.
+    std::string levelSheet;
+    int windowWidth = 540;   ///< Window units. [Limit: 1..16384]
+    int windowHeight = 960;  ///< Window units. [Limit: 1..16384]
 
-    /// The seconds one frame advances by when stepped: --fixed-dt, else 1/60 headless;
+    /// The seconds one frame advances by when stepped: --fixed-dt, else 1/60 headless or for the
+    /// level sheet;
     /// nothing when frames follow real time.
     std::optional<float> SteppedDeltaTime() const;
 };

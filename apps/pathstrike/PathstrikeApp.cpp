@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include <unistd.h>
+
 #include "apps/pathstrike/Presentation.h"
 #include "apps/pathstrike/SoundExport.h"
 #include "engine/anim/AnimTypes.h"
@@ -106,7 +108,18 @@ int PathstrikeApp::Run() {
     // The engine names nothing of its own: the window title, the data folder under
     // $XDG_DATA_HOME and the prefix of the deployment variables are the game's.
     eng::Application::SetIdentity({"Pathstrike", "pathstrike", "PATHSTRIKE_"});
-    const std::filesystem::path dataDir = eng::DataDirectory::Resolve(_options.dataDir);
+    // A level sheet plays from a fresh folder unless told otherwise: it moves the stored progress
+    // and must not touch the player's own save.
+    std::string dataFolder = _options.dataDir;
+    std::filesystem::path freshData;
+    if (!_options.levelSheet.empty() && dataFolder.empty()) {
+        std::error_code error;
+        freshData = std::filesystem::temp_directory_path(error) /
+                    ("pathstrike-level-sheet-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(freshData, error);
+        dataFolder = freshData.string();
+    }
+    const std::filesystem::path dataDir = eng::DataDirectory::Resolve(dataFolder);
     eng::DataDirectory::Set(dataDir);  // a failure is logged; settings then live in memory
     if (!_options.trace.empty() && !eng::Trace::Open(_options.trace)) return 1;
     const auto assets = FindAssets();
@@ -144,12 +157,23 @@ int PathstrikeApp::Run() {
     if (_options.watch) engine->GetSystem<game::ChunkFileWatch>().Configure({_options.chunk});
     // Without its first scene the game has nothing to run; the error names the file.
     const bool loaded = !toolExit && eng::SceneManager::LoadScene(*engine, assetDatabase, kFirstScene);
+    std::optional<LevelSheet> levelSheet;
     if (loaded) {
         Presentation presentation(*engine, _options);
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
-        RunFrames(*engine, presentation);
+        if (!_options.levelSheet.empty()) {
+            if (presentation.HasWindow()) {
+                levelSheet.emplace(*engine, _options.levelSheet);
+            } else {
+                eng::Log::Error(
+                    "--level-sheet needs a window (Xvfb serves as a display); no pictures written");
+                toolExit = 1;
+            }
+        }
+        if (!toolExit) RunFrames(*engine, presentation, levelSheet ? &*levelSheet : nullptr);
     }
+    if (levelSheet) toolExit = levelSheet->ExitCode();
 
     // A bot that gave up on a level (named in its log line) fails the run.
     const bool botGaveUp = _options.autoplay && engine->GetSystem<game::AutoplayBot>().GaveUp().has_value();
@@ -160,12 +184,16 @@ int PathstrikeApp::Run() {
     eng::Services::Shutdown();
     engine.reset();
     eng::Prefs::Close();
+    if (!freshData.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(freshData, ignored);
+    }
     if (toolExit) return *toolExit;
     if (botGaveUp) return 2;
     return loaded ? 0 : 1;
 }
 
-void PathstrikeApp::RunFrames(eng::Engine& engine, Presentation& presentation) {
+void PathstrikeApp::RunFrames(eng::Engine& engine, Presentation& presentation, LevelSheet* levelSheet) {
     using Clock = std::chrono::steady_clock;
     const std::optional<float> step = _options.SteppedDeltaTime();
     const eng::Scene* tracedScene = &engine.ActiveScene();  // only replacements are loads
@@ -179,6 +207,7 @@ void PathstrikeApp::RunFrames(eng::Engine& engine, Presentation& presentation) {
         last = frameStart;
 
         presentation.BeforeFrame(frame);
+        if (levelSheet) levelSheet->BeforeFrame();
         const double cpuStart = eng::Trace::ProcessCpuSeconds();
         engine.StepFrame(dt);
         eng::Trace::AddFrameTime(eng::Trace::ProcessCpuSeconds() - cpuStart);

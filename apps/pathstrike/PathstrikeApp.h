@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "apps/pathstrike/AppOptions.h"
+#include "apps/pathstrike/LevelSheet.h"
 #include "apps/pathstrike/Presentation.h"
 #include "engine/core/Engine.h"
 
@@ -21,7 +22,7 @@ public:
 private:
     /// --assets, else an assets folder beside the executable, else the source tree's.
     std::optional<std::filesystem::path> FindAssets() const;
-    void RunFrames(eng::Engine& engine, Presentation& presentation);
+    void RunFrames(eng::Engine& engine, Presentation& presentation, LevelSheet* levelSheet);
 
     AppOptions _options;
 };

@@ -238,6 +238,17 @@ void GlBackend::ApplyLighting(GlProgram& p, const RenderView& view, const SceneL
     if (p.lightColor >= 0)
         glUniform3f(p.lightColor, lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
     if (p.ambient >= 0) glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    if (p.groundAmbient >= 0)
+        glUniform3f(p.groundAmbient, lighting.groundAmbient.r, lighting.groundAmbient.g,
+                    lighting.groundAmbient.b);
+    if (p.fogColor >= 0)
+        glUniform3f(p.fogColor, lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
+    if (p.fogRange >= 0) {
+        // The shader fades by (d - start) * scale; a scale of 0 keeps fog off.
+        const float span = lighting.fogEnd - lighting.fogStart;
+        glUniform2f(p.fogRange, lighting.fogStart, span > 0 ? 1 / span : 0.f);
+    }
+    if (p.cameraPos >= 0) glUniform3f(p.cameraPos, view.position.x, view.position.y, view.position.z);
     for (const GlProgram::Uniform& u : p.properties) {
         if (u.name == "_Time") {
             const float t = lighting.time;

@@ -30,11 +30,17 @@ class Texture;
 struct WindowSettings;
 enum class CameraClear;
 
-/// Light and time for one camera's draws.
+/// Light, fog and time for one camera's draws.
 struct SceneLighting {
-    Vector3 toLight{0, 1, 0};           ///< Unit direction towards the light.
-    Color lightColor = Color::White();  ///< Colour times intensity.
-    Color ambient{0.5f, 0.5f, 0.5f, 1};
+    Vector3 toLight{0, 1, 0};            ///< Unit direction towards the light.
+    Color lightColor = Color::White();   ///< Colour times intensity.
+    Color ambient{0.5f, 0.5f, 0.5f, 1};  ///< Ambient of faces turned to the sky.
+    /// Ambient of faces turned to the ground; blended with ambient by the normal's height.
+    Color groundAmbient{0.5f, 0.5f, 0.5f, 1};
+    Color fogColor = Color::White();
+    float fogStart = 0;  ///< Camera distance where fog begins. [Units: m]
+    /// Camera distance where fog hides everything; not above fogStart: no fog. [Units: m]
+    float fogEnd = 0;
     float time = 0;  ///< Game seconds, for _Time.
 };
 

@@ -80,6 +80,10 @@ GlProgram GlShaderLibrary::Link(const std::string& name, const std::string& vert
     program.lightDir = glGetUniformLocation(program.id, "u_lightDir");
     program.lightColor = glGetUniformLocation(program.id, "u_lightColor");
     program.ambient = glGetUniformLocation(program.id, "u_ambient");
+    program.groundAmbient = glGetUniformLocation(program.id, "u_groundAmbient");
+    program.fogColor = glGetUniformLocation(program.id, "u_fogColor");
+    program.fogRange = glGetUniformLocation(program.id, "u_fogRange");
+    program.cameraPos = glGetUniformLocation(program.id, "u_cameraPos");
     GLint count = 0;
     glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
     int unit = 0;

@@ -27,6 +27,10 @@ void Light::Reflect(Fields& f) {
     f("color", _color);
     f("intensity", _intensity);
     f("ambient", _ambient);
+    // Absent: the same as the sky ambient.
+    Color ground = GroundAmbient();
+    f("groundAmbient", ground);
+    if (!_groundAmbient && !(ground == _ambient)) _groundAmbient = ground;
 }
 
 }  // namespace eng

@@ -40,6 +40,7 @@ RenderSystem::RenderSystem() : _overlays(std::make_shared<std::vector<Overlay>>(
     if (engine) engine->GetSystem<InputSystem>();
     _shaders["lit"] = {Shaders::kStandardVertex, Shaders::kLitFragment};
     _shaders["unlit"] = {Shaders::kStandardVertex, Shaders::kUnlitFragment};
+    _shaders["ground"] = {Shaders::kStandardVertex, Shaders::kGroundFragment};
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -233,10 +234,15 @@ void RenderSystem::Render() {
         lighting.toLight = -light->Direction();
         lighting.lightColor = light->LightColor() * light->Intensity();
         lighting.ambient = light->Ambient();
+        lighting.groundAmbient = light->GroundAmbient();
     } else {
         lighting.lightColor = Color::Black();
         lighting.ambient = _defaultAmbient;
+        lighting.groundAmbient = _defaultAmbient;
     }
+    lighting.fogColor = _fog.color;
+    lighting.fogStart = _fog.start;
+    lighting.fogEnd = _fog.end;
     std::vector<Camera*> cameras = _cameras;
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });

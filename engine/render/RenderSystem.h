@@ -53,6 +53,14 @@ struct InlineMaterialKey {
     int renderQueue = -1;
 };
 
+/// Distance fog of the scene's cameras: what lies farther than `end` takes `color` (the sky,
+/// usually), so the world fades out instead of ending at an edge.
+struct FogSettings {
+    Color color = Color::White();
+    float start = 0;  ///< Camera distance where fog begins. [Limit: >= 0] [Units: m]
+    float end = 0;    ///< Camera distance of full fog; not above start: no fog. [Units: m]
+};
+
 /// A picture of a few renderers drawn apart from the scene, e.g. a model shown in the UI.
 struct OffscreenRequest {
     std::vector<Ref<Renderer>> renderers;
@@ -106,6 +114,9 @@ public:
     /// Ambient light without a Light component.
     const Color& DefaultAmbient() const { return _defaultAmbient; }
     void SetDefaultAmbient(const Color& ambient) { _defaultAmbient = ambient; }
+    /// Fog of the scene cameras (pictures drawn offscreen have none); off by default.
+    const FogSettings& Fog() const { return _fog; }
+    void SetFog(const FogSettings& fog) { _fog = fog; }
     /// Installs a function giving the ground height below a point (nullopt: no ground), used by
     /// blob shadows. Without one they lie at their object's height.
     void SetGroundProbe(std::function<std::optional<float>(const Vector3&)> probe) {
@@ -167,6 +178,7 @@ private:
     std::vector<Light*> _lights;
     std::vector<Renderer*> _renderers;
     Color _defaultAmbient{0.5f, 0.5f, 0.55f, 1};
+    FogSettings _fog;
     std::function<std::optional<float>(const Vector3&)> _groundProbe;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> _meshes;

@@ -1,12 +1,16 @@
 #include "engine/render/Shaders.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 namespace {
 
 // The light wrap of the lit shader: n . l = -0.25 is where light ends.
 constexpr float kWrap = 0.25f;
+// Lit colours above the knee roll off towards 1 instead of clipping, so bright ground keeps
+// its hue and its shading instead of washing out to white.
+constexpr float kKnee = 0.8f;
 
 constexpr const char* kDesktopHeader = "#version 330 core\n";
 constexpr const char* kEsHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
@@ -38,8 +42,43 @@ uniform sampler2D _MainTex;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
+uniform vec3 u_groundAmbient;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
+uniform vec3 u_cameraPos;
 uniform vec4 _Time;
 layout(location = 0) out vec4 o_color;
+
+// Sky ambient on faces turned up, ground ambient on faces turned down.
+vec3 HemisphereAmbient(vec3 n) {
+    return mix(u_groundAmbient, u_ambient, clamp(n.y * 0.5 + 0.5, 0.0, 1.0));
+}
+
+// Wrapped Lambert (0.25, as Shaders::LitShade): faces turned away keep some shape.
+vec3 LitSurface(vec3 albedo, vec3 n) {
+    float ndl = clamp((dot(n, u_lightDir) + 0.25) / 1.25, 0.0, 1.0);
+    return albedo * (HemisphereAmbient(n) + u_lightColor * ndl);
+}
+
+// Highlights roll off above 0.8 instead of clipping to white (as Shaders::LitShade).
+vec3 SoftClip(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
+vec3 ApplyFog(vec3 c) {
+    float f = clamp((distance(v_worldPos, u_cameraPos) - u_fogRange.x) * u_fogRange.y, 0.0, 1.0);
+    return mix(c, u_fogColor, f);
+}
+
+// Half a step of 8-bit noise: broad, gentle gradients (ground, fog) show no bands.
+float Dither() {
+    return (fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5) / 255.0;
+}
+
+vec4 FinishLit(vec3 lit, float alpha) {
+    return vec4(ApplyFog(SoftClip(lit)) + Dither(), alpha);
+}
 )";
 
 }  // namespace
@@ -51,12 +90,25 @@ std::string Shaders::Compose(Stage stage, const std::string& body, bool es, bool
     return source;
 }
 
+float Shaders::SoftClip(float c) {
+    if (c <= kKnee) return c;
+    return kKnee + (1 - kKnee) * (1 - std::exp(-(c - kKnee) / (1 - kKnee)));
+}
+
 Color Shaders::LitShade(const Color& albedo, Vector3 normal, Vector3 toLight, const Color& lightColor,
                         const Color& ambient) {
-    const float ndl =
-        std::clamp((Vector3::Dot(normal.Normalized(), toLight.Normalized()) + kWrap) / (1 + kWrap), 0.f, 1.f);
-    return {albedo.r * (ambient.r + lightColor.r * ndl), albedo.g * (ambient.g + lightColor.g * ndl),
-            albedo.b * (ambient.b + lightColor.b * ndl), albedo.a};
+    return LitShade(albedo, normal, toLight, lightColor, ambient, ambient);
+}
+
+Color Shaders::LitShade(const Color& albedo, Vector3 normal, Vector3 toLight, const Color& lightColor,
+                        const Color& skyAmbient, const Color& groundAmbient) {
+    const Vector3 n = normal.Normalized();
+    const float ndl = std::clamp((Vector3::Dot(n, toLight.Normalized()) + kWrap) / (1 + kWrap), 0.f, 1.f);
+    const float up = std::clamp(n.y * 0.5f + 0.5f, 0.f, 1.f);
+    const Color ambient = Color::LerpUnclamped(groundAmbient, skyAmbient, up);
+    return {SoftClip(albedo.r * (ambient.r + lightColor.r * ndl)),
+            SoftClip(albedo.g * (ambient.g + lightColor.g * ndl)),
+            SoftClip(albedo.b * (ambient.b + lightColor.b * ndl)), albedo.a};
 }
 
 const char* const Shaders::kStandardVertex = R"(
@@ -75,16 +127,36 @@ uniform vec4 _EmissionColor;
 void main() {
     vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
     vec3 n = normalize(v_normal);
-    // Wrapped Lambert (0.25, as Shaders::LitShade): faces turned away keep some shape.
-    float ndl = clamp((dot(n, u_lightDir) + 0.25) / 1.25, 0.0, 1.0);
-    vec3 lit = albedo.rgb * (u_ambient + u_lightColor * ndl) + _EmissionColor.rgb;
-    o_color = vec4(lit, albedo.a);
+    // Contact shade: sides darken towards the floor (y = 0), so what stands there sits on it
+    // instead of floating; tops and the floor itself keep their colour.
+    float contact = mix(0.62, 1.0, clamp(v_worldPos.y / 0.5, 0.0, 1.0));
+    float shade = mix(1.0, contact, 1.0 - abs(n.y));
+    o_color = FinishLit(LitSurface(albedo.rgb, n) * shade + _EmissionColor.rgb, albedo.a);
+}
+)";
+
+const char* const Shaders::kGroundFragment = R"(
+uniform vec4 _TileColor;
+uniform float _TileSize;
+// A box-filtered checker: the tiles stay crisp near and fade to their average far away
+// instead of shimmering.
+float Checker(vec2 p) {
+    vec2 w = max(abs(dFdx(p)), abs(dFdy(p))) + 1e-4;
+    vec2 i = 2.0 * (abs(fract((p - 0.5 * w) * 0.5) - 0.5) - abs(fract((p + 0.5 * w) * 0.5) - 0.5)) / w;
+    return 0.5 - 0.5 * i.x * i.y;
+}
+void main() {
+    vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
+    float tile = _TileSize > 0.0 ? Checker(v_worldPos.xz / _TileSize) : 0.0;
+    albedo.rgb = mix(albedo.rgb, _TileColor.rgb, tile * _TileColor.a);
+    o_color = FinishLit(LitSurface(albedo.rgb, normalize(v_normal)), albedo.a);
 }
 )";
 
 const char* const Shaders::kUnlitFragment = R"(
 void main() {
-    o_color = _Color * texture(_MainTex, v_uv) * v_color;
+    vec4 c = _Color * texture(_MainTex, v_uv) * v_color;
+    o_color = vec4(ApplyFog(c.rgb), c.a);
 }
 )";
 

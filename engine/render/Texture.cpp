@@ -117,6 +117,14 @@ std::shared_ptr<Texture> Texture::Named(const std::string& name) {
             return Color(1, 1, 1, a * a * (3 - 2 * a));
         });
     }
+    if (name == "softSquare") {
+        // Solid in the middle, soft over the outer fifth on each side.
+        return Make(64, 64, TextureWrap::Clamp, [](float u, float v) {
+            const float edge = std::max(std::fabs(u - 0.5f), std::fabs(v - 0.5f)) * 2;
+            const float a = Mathf::Clamp01((1 - edge) * 5);
+            return Color(1, 1, 1, a * a * (3 - 2 * a));
+        });
+    }
     if (name == "ring") {
         return Make(64, 64, TextureWrap::Clamp, [](float u, float v) {
             const float r = 2.f * std::hypot(u - 0.5f, v - 0.5f);

@@ -54,8 +54,9 @@ public:
 
     /// Procedural textures: "white"; "dashes" (a soft-edged dash over the first half of u,
     /// transparent after it: the dashed path line); "softDisc" (white disc fading to transparent:
-    /// blob shadows and particles); "ring"; "checker" (8 x 8 grey and white); "gradient" (alpha
-    /// from 1 at v = 0 to 0 at v = 1). nullptr for any other name.
+    /// blob shadows and particles); "softSquare" (the same, square: shadows of boxes); "ring";
+    /// "checker" (8 x 8 grey and white); "gradient" (alpha from 1 at v = 0 to 0 at v = 1).
+    /// nullptr for any other name.
     static std::shared_ptr<Texture> Named(const std::string& name);
 
 private:

@@ -46,6 +46,8 @@
 #include "game/world/traps/Trap.h"
 #include "game/world/traps/TrapDamager.h"
 #include "game/world/visuals/ColorProgressPercentIndicator.h"
+#include "game/world/visuals/DecorScatter.h"
+#include "game/world/visuals/EnvironmentLook.h"
 #include "game/world/visuals/EnvironmentTypes.h"
 #include "game/world/visuals/PhysicalDoorVisualVariant.h"
 #include "game/world/visuals/ScaleProgressPercentIndicator.h"
@@ -109,6 +111,8 @@ void RegisterWorldTypes() {
     TypeRegistry::Abstract<LevelObjectBase>("LevelObjectBase");
     TypeRegistry::Component<SimpleLevelObject>("SimpleLevelObject");
     TypeRegistry::Component<Environment>("Environment");
+    TypeRegistry::Component<EnvironmentLook>("EnvironmentLook");
+    TypeRegistry::Component<DecorScatter>("DecorScatter");
     TypeRegistry::Component<FinishPoint>("FinishPoint");
     TypeRegistry::Component<CheckPoint>("CheckPoint");
     TypeRegistry::Component<CameraPoint>("CameraPoint");

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "tests/support/SetField.h"
 
 namespace eng {
 namespace {
@@ -108,6 +112,37 @@ TEST_F(RenderQueueTest, BlobShadowLiesOnTheProbedGroundAndFadesWithHeight) {
     EXPECT_FALSE(shadow->Placement(ground, opacity));
     go->Transform().SetPosition({0, 5, 0});
     EXPECT_FALSE(shadow->Placement(ground, opacity));  // too high: nothing drawn
+}
+
+TEST_F(RenderQueueTest, AShadowWithACasterHeightLeansAwayFromTheLightAndCoversItsFoot) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>();
+    // 45 degrees down, heading +x: a 2 m caster throws its top 2 m towards +x.
+    sun->Transform().SetEulerAngles({45, 90, 0});
+    GameObject* wall = GameObject::Create("Wall");
+    wall->Transform().SetPosition({0, 0, 10});
+    auto* shadow = wall->AddComponent<BlobShadow>();
+    test::SetField(*shadow, "extent", Vector2{1, 0.25f});
+    struct Case {
+        float casterHeight;
+        float xMin, xMax, zHalf;
+    };
+    for (const Case& c : {Case{0, -1, 1, 0.25f}, Case{2, -1, 3, 0.25f}}) {
+        test::SetField(*shadow, "casterHeight", c.casterHeight);
+        system().BuildQueue(*camera, queue);
+        ASSERT_EQ(queue.Vertices().size(), 4u) << c.casterHeight;
+        float xMin = 1e9f, xMax = -1e9f, zMin = 1e9f, zMax = -1e9f;
+        for (const RenderVertex& v : queue.Vertices()) {
+            xMin = std::min(xMin, v.position.x), xMax = std::max(xMax, v.position.x);
+            zMin = std::min(zMin, v.position.z), zMax = std::max(zMax, v.position.z);
+        }
+        EXPECT_NEAR(xMin, c.xMin, 1e-4f) << c.casterHeight;
+        EXPECT_NEAR(xMax, c.xMax, 1e-4f) << c.casterHeight;
+        EXPECT_NEAR(zMax - zMin, 2 * c.zHalf, 1e-4f) << c.casterHeight;
+    }
+    // A sun at the horizon would throw it across the field: at most three caster heights.
+    sun->Transform().SetEulerAngles({2, 90, 0});
+    EXPECT_NEAR(shadow->LightLean().Magnitude(), 6.f, 1e-3f);
 }
 
 TEST_F(RenderQueueTest, SpriteFacesTheCamera) {
