@@ -6,6 +6,8 @@ handful of frames that cost only their own work; what is left is process start, 
 frames up to the menu. The game's trace marks the moment with {"event": "interactive", "wall": s}.
 
     bench/startup/startup_time.py [--binary build/release/apps/pathstrike/pathstrike] [--runs 7]
+
+Under bench/run the binary is the one of the build it runs ($PATHSTRIKE_BUILD_DIR).
 """
 import argparse
 import json
@@ -33,12 +35,15 @@ def one_run(binary):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", default="build/release/apps/pathstrike/pathstrike")
+    build = os.environ.get("PATHSTRIKE_BUILD_DIR", "build/release")  # bench/run names its build
+    parser.add_argument("--binary", default=os.path.join(build, "apps", "pathstrike", "pathstrike"))
     parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
     times = [one_run(args.binary) for _ in range(args.runs)]
     print(f"start-up to interactive main menu ({os.cpu_count()} cores, {args.runs} runs): "
           f"median {statistics.median(times):.0f} ms, min {min(times):.0f} ms, max {max(times):.0f} ms")
+    # One figure for bench/run's table.
+    print(f"@row\tstart-up to interactive main menu, median of {args.runs}\t{statistics.median(times):.1f}\tms")
 
 
 if __name__ == "__main__":

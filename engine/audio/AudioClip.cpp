@@ -25,21 +25,36 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
       _peak(PeakOf(*_samples)) {}
 
 AudioClip::AudioClip(std::string name, int sampleCount, int sampleRate,
-                     std::function<std::vector<float>()> render)
+                     std::function<std::vector<float>()> render, RenderWorkers& workers)
     : _name(std::move(name)), _sampleCount(std::max(0, sampleCount)), _sampleRate(std::max(1, sampleRate)) {
-    _pending = std::async(std::launch::async, [render = std::move(render)] {
-                   auto samples = std::make_shared<const std::vector<float>>(render());
-                   const float peak = PeakOf(*samples);
-                   return Rendered{std::move(samples), peak};
-               }).share();
+    auto promise = std::make_shared<std::promise<Rendered>>();
+    _pending = promise->get_future().share();
+    _render = workers.Submit([promise, render = std::move(render)] {
+        try {
+            auto samples = std::make_shared<const std::vector<float>>(render());
+            const float peak = PeakOf(*samples);
+            promise->set_value(Rendered{std::move(samples), peak});
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
+}
+
+AudioClip::~AudioClip() {
+    // A render still queued or running reads the synthesiser's shared tables, which the program
+    // may be tearing down along with the clip: it ends first (here, if no worker has begun it).
+    if (_render) _render->Run();
+    if (_pending.valid()) _pending.wait();
 }
 
 void AudioClip::TakeRendered() const {
     if (!_pending.valid()) return;
+    _render->Run();  // nothing when a worker has it; then the wait below is for that worker
     const Rendered& rendered = _pending.get();
     _samples = rendered.samples;
     _peak = rendered.peak;
     _pending = {};
+    _render.reset();
 }
 
 const std::shared_ptr<const std::vector<float>>& AudioClip::SharedSamples() const {

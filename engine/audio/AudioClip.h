@@ -1,8 +1,9 @@
 #pragma once
 // A sound in memory: mono float samples at a sample rate. The sample buffer is shared with the
 // voices playing it, so a clip may go away while it still sounds. A clip may also be rendered on a
-// background thread: its length is known at once, its samples when the render is done. Reading the
-// samples waits for them; the mixer instead starts a voice silently and lets it sound once they exist.
+// background worker (RenderWorkers): its length is known at once, its samples when the render is done.
+// Reading the samples waits for them (or renders them there and then if no worker has begun); the
+// mixer instead starts a voice silently and lets it sound once they exist.
 
 #include <functional>
 #include <future>
@@ -10,15 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/RenderWorkers.h"
+
 namespace eng {
 
 class AudioClip {
 public:
     /// samples are nominally -1..1; sampleRate in Hz. [Limit: sampleRate >= 1]
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
-    /// A clip whose sampleCount samples render makes on a thread of its own, started here. render
-    /// must touch nothing but what it owns. [Limit: sampleCount >= 0, sampleRate >= 1]
-    AudioClip(std::string name, int sampleCount, int sampleRate, std::function<std::vector<float>()> render);
+    /// A clip whose sampleCount samples render makes on one of workers' threads, queued here.
+    /// render must touch nothing but what it owns. [Limit: sampleCount >= 0, sampleRate >= 1]
+    AudioClip(std::string name, int sampleCount, int sampleRate, std::function<std::vector<float>()> render,
+              RenderWorkers& workers = RenderWorkers::Shared());
+    /// Waits for a render still under way (or does it, when still queued).
+    ~AudioClip();
+    AudioClip(const AudioClip&) = default;
+    AudioClip& operator=(const AudioClip&) = default;
 
     /// The samples and their largest absolute value, as a background render hands them over.
     struct Rendered {
@@ -55,6 +63,8 @@ private:
 
     mutable std::shared_ptr<const std::vector<float>> _samples;
     mutable std::shared_future<Rendered> _pending;
+    mutable std::shared_ptr<RenderWorkers::Job>
+        _render;  ///< Run here when still queued as the samples are wanted.
     int _sampleCount;
     int _sampleRate;
     float _pitchVariation = 0;

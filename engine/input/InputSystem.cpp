@@ -270,17 +270,18 @@ bool InputSystem::ApplyPointer(const PointerEvent& event) {
 
 void InputSystem::ApplyPointers() {
     // Events are applied in arrival order; once one finger's event has to wait, every later event
-    // of that finger waits with it so the order per finger is kept.
-    std::vector<PointerEvent> deferred;
-    std::vector<int> blocked;
+    // of that finger waits with it so the order per finger is kept. The two lists trade places
+    // and keep their storage, since a finger on the screen sends events every frame.
+    _deferred.clear();
+    _blocked.clear();
     for (const PointerEvent& event : _pending) {
-        const bool isBlocked = std::find(blocked.begin(), blocked.end(), event.fingerId) != blocked.end();
+        const bool isBlocked = std::find(_blocked.begin(), _blocked.end(), event.fingerId) != _blocked.end();
         if (isBlocked || !ApplyPointer(event)) {
-            deferred.push_back(event);
-            if (!isBlocked) blocked.push_back(event.fingerId);
+            _deferred.push_back(event);
+            if (!isBlocked) _blocked.push_back(event.fingerId);
         }
     }
-    _pending = std::move(deferred);
+    _pending.swap(_deferred);
 }
 
 void InputSystem::PlatformEvents() {
@@ -293,7 +294,8 @@ void InputSystem::PlatformEvents() {
     _scrollDelta = _pendingScroll;
     _pendingScroll = Vector2::Zero();
 
-    for (const ScriptedInput::Event& e : _scripted.TakeDue(Time::FrameCount())) {
+    _scripted.TakeDue(Time::FrameCount(), _dueScripted);
+    for (const ScriptedInput::Event& e : _dueScripted) {
         using Kind = ScriptedInput::EventKind;
         if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
             _pendingKeys.push_back({e.key, e.kind == Kind::KeyDown});

@@ -100,9 +100,12 @@ private:
     EventStream<Vector2Int> _screenSizeChanged;
 
     std::vector<Touch> _touches;
-    std::vector<PointerEvent> _pending;  ///< Arrived since the last frame, or deferred from it.
+    std::vector<PointerEvent> _pending;   ///< Arrived since the last frame, or deferred from it.
+    std::vector<PointerEvent> _deferred;  ///< ApplyPointers' list of those that wait, storage kept.
+    std::vector<int> _blocked;            ///< ApplyPointers' fingers whose events wait.
     std::vector<KeyEvent> _pendingKeys;
-    std::vector<FingerSlot> _fingers;  ///< SDL finger ids currently down and their touch ids.
+    std::vector<ScriptedInput::Event> _dueScripted;  ///< This frame's scripted events, storage kept.
+    std::vector<FingerSlot> _fingers;                ///< SDL finger ids currently down and their touch ids.
     std::array<bool, static_cast<size_t>(Key::Count)> _held{};
     std::array<bool, static_cast<size_t>(Key::Count)> _down{};
     std::array<bool, static_cast<size_t>(Key::Count)> _up{};

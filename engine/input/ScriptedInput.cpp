@@ -58,13 +58,12 @@ void ScriptedInput::KeyPress(Key key, int64_t frame) {
     Push({EventKind::KeyUp, first + 1, 0, Vector2::Zero(), key});
 }
 
-std::vector<ScriptedInput::Event> ScriptedInput::TakeDue(int64_t currentFrame) {
+void ScriptedInput::TakeDue(int64_t currentFrame, std::vector<Event>& due) {
     _lastTakenFrame = std::max(_lastTakenFrame, currentFrame);
     const auto end = std::upper_bound(_events.begin(), _events.end(), currentFrame,
                                       [](int64_t frame, const Event& e) { return frame < e.frame; });
-    std::vector<Event> due(_events.begin(), end);
+    due.assign(_events.begin(), end);
     _events.erase(_events.begin(), end);
-    return due;
 }
 
 }  // namespace eng

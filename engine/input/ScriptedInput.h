@@ -43,9 +43,10 @@ public:
     int PendingCount() const { return static_cast<int>(_events.size()); }
     void Clear() { _events.clear(); }
 
-    /// Removes and returns, in order, the events due in currentFrame (their frame <= currentFrame
-    /// or kNextFrame). Events of one frame keep the order they were queued in. Called by InputSystem.
-    std::vector<Event> TakeDue(int64_t currentFrame);
+    /// Removes the events due in currentFrame (their frame <= currentFrame or kNextFrame) and puts
+    /// them, in order, in due (replacing what it held; its storage is reused from frame to frame).
+    /// Events of one frame keep the order they were queued in. Called by InputSystem.
+    void TakeDue(int64_t currentFrame, std::vector<Event>& due);
 
 private:
     /// kNextFrame, or a frame already processed, becomes the next frame to be processed.

@@ -1,6 +1,8 @@
 // Ray casts, sphere casts and overlap tests against the world.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -81,12 +83,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
-        hits.assign(1, Hit{collider, result.m_hitFraction, normal});
+        nearest = Hit{collider, result.m_hitFraction, normal};
         return result.m_hitFraction;
     }
     const Filter& filter;
     bool collectAll;
-    std::vector<Hit> hits;
+    std::vector<Hit> hits;       ///< Every hit, when collecting all.
+    std::optional<Hit> nearest;  ///< The nearest hit otherwise: sight checks run every frame, unallocated.
 };
 
 template <class Filter>
@@ -178,9 +181,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     RayCollector<QueryFilter> collector(filter, false);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
     _world->rayTest(from, to, collector);
-    if (collector.hits.empty()) return false;
+    if (!collector.nearest) return false;
     if (hit) {
-        const auto& best = collector.hits.front();
+        const auto& best = *collector.nearest;
         *hit = RaycastHit{};
         hit->distance = best.fraction * distance;
         hit->point = origin + dir * hit->distance;

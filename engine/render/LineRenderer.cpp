@@ -89,8 +89,14 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
 }
 
 float LineRenderer::Length() const {
-    const std::vector<float> d = Cumulative(WorldPositions());
-    return d.empty() ? 0.f : d.back();
+    // Asked every frame by the path drawers: summed in place, without copies of the points.
+    float length = 0.f;
+    for (size_t i = 1; i < _positions.size(); ++i) {
+        length += _useWorldSpace ? Vector3::Distance(_positions[i - 1], _positions[i])
+                                 : Vector3::Distance(Transform().TransformPoint(_positions[i - 1]),
+                                                     Transform().TransformPoint(_positions[i]));
+    }
+    return length;
 }
 
 std::vector<float> LineRenderer::TextureU(const std::vector<Vector3>& points, LineTextureMode mode) {

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -14,18 +15,6 @@
 namespace eng {
 
 namespace {
-
-// The enabled, active components of an object that implement H, collected before any is called
-// (a handler may add or destroy components).
-template <class H>
-std::vector<Ref<H>> HandlersOn(GameObject& object) {
-    std::vector<Ref<H>> handlers;
-    for (const auto& component : object.Components()) {
-        if (component->IsDestroyed() || !component->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<H*>(component.get())) handlers.emplace_back(h);
-    }
-    return handlers;
-}
 
 template <class H>
 bool HasHandler(GameObject& object) {
@@ -48,7 +37,26 @@ GameObject* FindHandler(GameObject* start) {
 template <class H, class Call>
 void Execute(GameObject* object, Call call) {
     if (!object || object->IsDestroyed()) return;
-    for (Ref<H>& handler : HandlersOn<H>(*object)) {
+    // Gathered before any is called, since a handler may add, remove or destroy components. A
+    // drag calls its handler every frame, so the usual few are held on the stack.
+    constexpr std::size_t kOnStack = 8;
+    std::array<Ref<H>, kOnStack> onStack;
+    std::vector<Ref<H>> beyond;
+    std::size_t count = 0;
+    for (const auto& component : object->Components()) {
+        if (component->IsDestroyed() || !component->IsActiveAndEnabled()) continue;
+        auto* h = dynamic_cast<H*>(component.get());
+        if (!h) continue;
+        if (count < kOnStack) {
+            onStack[count++].Reset(h);
+        } else {
+            beyond.emplace_back(h);
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (H* h = onStack[i].Get()) call(*h);
+    }
+    for (Ref<H>& handler : beyond) {
         if (H* h = handler.Get()) call(*h);
     }
 }
@@ -72,8 +80,20 @@ GameObject* EventSystem::RaycastObject(Vector2 point) const {
 }
 
 bool EventSystem::IsPointerOverUI(int fingerId) const {
-    const auto it = _overUi.find(fingerId);
-    return it != _overUi.end() && it->second;
+    for (const auto& [finger, over] : _overUi) {
+        if (finger == fingerId) return over;
+    }
+    return false;
+}
+
+void EventSystem::SetOverUi(int fingerId, bool over) {
+    for (auto& [finger, seen] : _overUi) {
+        if (finger == fingerId) {
+            seen = over;
+            return;
+        }
+    }
+    _overUi.emplace_back(fingerId, over);
 }
 
 bool EventSystem::IsPointOverUI(Vector2 screenPoint) const {
@@ -90,9 +110,10 @@ void EventSystem::PlatformEvents() {
     _overUi.clear();
     Engine* engine = Engine::Current();
     if (!engine) return;
-    // Copied: a handler may queue scripted input or otherwise touch the input system.
-    const std::vector<Touch> touches = engine->GetSystem<InputSystem>().Touches();
-    for (const Touch& touch : touches)
+    // Copied: a handler may queue scripted input or otherwise touch the input system. The copy
+    // keeps its storage from frame to frame.
+    _touches = engine->GetSystem<InputSystem>().Touches();
+    for (const Touch& touch : _touches)
         ProcessTouch(touch);
 }
 
@@ -116,20 +137,20 @@ void EventSystem::ProcessTouch(const Touch& touch) {
         p.data.delta = {};
         p.data.pressTime = Time::UnscaledTime();
         p.hit.Reset(RaycastObject(touch.position));
-        _overUi[touch.fingerId] = static_cast<bool>(p.hit);
+        SetOverUi(touch.fingerId, static_cast<bool>(p.hit));
         Press(p);
         return;
     }
     if (existing == _pointers.end()) {
         // A finger that went down before this system existed, or over nothing we track.
-        _overUi[touch.fingerId] = RaycastObject(touch.position) != nullptr;
+        SetOverUi(touch.fingerId, RaycastObject(touch.position) != nullptr);
         return;
     }
     Pointer& p = existing->second;
     p.data.delta = touch.position - p.data.position;
     p.data.position = touch.position;
     p.hit.Reset(RaycastObject(touch.position));
-    _overUi[touch.fingerId] = static_cast<bool>(p.hit);
+    SetOverUi(touch.fingerId, static_cast<bool>(p.hit));
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
         Release(p, touch.phase == TouchPhase::Ended);
         _pointers.erase(touch.fingerId);

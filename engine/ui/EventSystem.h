@@ -7,6 +7,8 @@
 // after the InputSystem read the touches and the UiSystem laid the canvases out.
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
@@ -47,6 +49,7 @@ public:
     void SceneUnloading() override;
 
 private:
+    void SetOverUi(int fingerId, bool over);
     struct Pointer {
         PointerEventData data;
         Ref<GameObject> hit;
@@ -61,8 +64,9 @@ private:
 
     UiSystem* _ui = nullptr;
     float _dragThreshold = 10.0f;
-    std::map<int, Pointer> _pointers;  // fingers that are down
-    std::map<int, bool> _overUi;       // fingers seen this frame
+    std::map<int, Pointer> _pointers;           // fingers that are down
+    std::vector<std::pair<int, bool>> _overUi;  // fingers seen this frame: over a UI graphic or not
+    std::vector<Touch> _touches;                // this frame's touches, copied before dispatch
 };
 
 }  // namespace eng

@@ -193,14 +193,16 @@ UiAffine RectTransform::Affine() const {
 
 namespace {
 
-// Ancestors' RectTransforms first, this one last.
+// Ancestors' RectTransforms first, this one last. Recursive rather than collected into a list,
+// since widgets that follow the world (health bars) ask every frame.
+void SyncFrom(eng::Transform* t) {
+    if (!t) return;
+    SyncFrom(t->Parent());
+    if (auto* rect = t->GameObject().GetComponent<RectTransform>()) rect->Sync();
+}
+
 void SyncChain(RectTransform& leaf) {
-    std::vector<RectTransform*> chain;
-    for (eng::Transform* t = &leaf.Transform(); t; t = t->Parent()) {
-        if (auto* rect = t->GameObject().GetComponent<RectTransform>()) chain.push_back(rect);
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->Sync();
+    SyncFrom(&leaf.Transform());
 }
 
 }  // namespace

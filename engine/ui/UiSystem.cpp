@@ -107,7 +107,7 @@ void UiSystem::LayoutAll() {
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) {
-    const std::vector<Canvas*> canvases = Canvases();
+    const std::vector<Canvas*>& canvases = Canvases();  // a hit test changes no canvas
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (Graphic* hit = (*it)->Raycast(screenPoint)) return hit;
     }

@@ -28,14 +28,14 @@ eng::Vector3 SplineDrawerBase::Raised(const eng::Vector3& groundPoint) const {
     return groundPoint + eng::Vector3::Up() * _yOffset;
 }
 
-void SplineDrawerBase::SetGroundPositions(const std::vector<eng::Vector3>& points) {
+void SplineDrawerBase::SetGroundPositions(std::span<const eng::Vector3> points) {
     eng::LineRenderer* line = _lineRenderer.Get();
     if (!line) return;
-    std::vector<eng::Vector3> raised;
-    raised.reserve(points.size());
-    for (const eng::Vector3& p : points)
-        raised.push_back(Raised(p));
-    line->SetPositions(std::move(raised));
+    // Written in place: the path is redrawn whenever a point is reached or added, and the line's
+    // storage, once grown, serves every later path.
+    line->SetPositionCount(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+        line->SetPosition(static_cast<int>(i), Raised(points[i]));
 }
 
 void SplineDrawerBase::Reflect(eng::Fields& f) {

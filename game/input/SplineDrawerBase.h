@@ -3,7 +3,7 @@
 // dashed line stays pinned to its far end while it grows (or to its start).
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -30,7 +30,7 @@ public:
 
 protected:
     /// Sets the renderer to these ground points, each raised by the offset.
-    void SetGroundPositions(const std::vector<eng::Vector3>& points);
+    void SetGroundPositions(std::span<const eng::Vector3> points);
     eng::Vector3 Raised(const eng::Vector3& groundPoint) const;
     SplineDrawInput* DrawInput() const { return _drawInput.Get(); }
 

@@ -1,5 +1,7 @@
 #include "game/input/WrongInputDrawer.h"
 
+#include <array>
+
 #include "game/input/SplineDrawInput.h"
 
 namespace game {
@@ -23,7 +25,8 @@ void WrongInputDrawer::Redraw() {
         SetGroundPositions({});
         return;
     }
-    SetGroundPositions({chain[chain.Count() - 1], input->CurInputPoint().Value()});
+    const std::array<eng::Vector3, 2> line{chain[chain.Count() - 1], input->CurInputPoint().Value()};
+    SetGroundPositions(line);
 }
 
 }  // namespace game

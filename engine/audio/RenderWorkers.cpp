@@ -1,0 +1,68 @@
+#include "engine/audio/RenderWorkers.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+constexpr int kMaxSharedThreads = 4;
+
+}  // namespace
+
+bool RenderWorkers::Job::Run() {
+    if (_taken.exchange(true)) return false;
+    std::function<void()> work = std::move(_work);
+    work();
+    return true;
+}
+
+RenderWorkers& RenderWorkers::Shared() {
+    static RenderWorkers workers(
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, kMaxSharedThreads));
+    return workers;
+}
+
+RenderWorkers::RenderWorkers(int threads) {
+    const int count = std::max(1, threads);
+    _threads.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        _threads.emplace_back([this] { Work(); });
+}
+
+RenderWorkers::~RenderWorkers() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    for (std::thread& thread : _threads)
+        thread.join();
+}
+
+std::shared_ptr<RenderWorkers::Job> RenderWorkers::Submit(std::function<void()> work) {
+    auto job = std::make_shared<Job>(std::move(work));
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back(job);
+    }
+    _wake.notify_one();
+    return job;
+}
+
+void RenderWorkers::Work() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+            // Stopping still drains the queue, so no clip is left with a render that never comes.
+            if (_queue.empty()) return;
+            job = std::move(_queue.front());
+            _queue.pop_front();
+        }
+        job->Run();
+    }
+}
+
+}  // namespace eng
