@@ -25,8 +25,18 @@ struct AppOptions {
     std::optional<std::vector<std::string>> checkLevels;
     std::string chunk;         ///< A chunk document played at every progress instead of the level sets'.
     std::string exportSounds;  ///< Write every sound and music piece as a WAV file here and exit; empty: no.
-    int windowWidth = 540;     ///< Window units. [Limit: 1..16384]
-    int windowHeight = 960;    ///< Window units. [Limit: 1..16384]
+    /// --monkey N: random touches, drags, taps and keys for N frames, the run's invariants checked
+    /// after each; 0: no monkey. [Limit: >= 0] [Units: frames]
+    int64_t monkey = 0;
+    std::string record;         ///< Write every input event with its frame to this file; empty: no.
+    std::string replay;         ///< Play this recording's input (its seed, step and frames); empty: no.
+    bool invariants = false;    ///< Check the run's invariants after every frame (implied by monkey, replay).
+    bool soakReport = false;    ///< After every level, trace memory, scene objects and pool sizes.
+    bool seedGiven = false;     ///< --seed was on the command line.
+    bool fixedDtGiven = false;  ///< --fixed-dt was on the command line.
+    bool framesGiven = false;   ///< --frames was on the command line.
+    int windowWidth = 540;      ///< Window units. [Limit: 1..16384]
+    int windowHeight = 960;     ///< Window units. [Limit: 1..16384]
 
     /// The seconds one frame advances by when stepped: --fixed-dt, else 1/60 headless;
     /// nothing when frames follow real time.

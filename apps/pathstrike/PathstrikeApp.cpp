@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "apps/pathstrike/Presentation.h"
+#include "apps/pathstrike/ReproducibleRun.h"
 #include "apps/pathstrike/SoundExport.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetDatabase.h"
@@ -91,7 +92,11 @@ int PathstrikeApp::Run() {
     eng::Application::SetIdentity({"Pathstrike", "pathstrike", "PATHSTRIKE_"});
     const std::filesystem::path dataDir = eng::DataDirectory::Resolve(_options.dataDir);
     eng::DataDirectory::Set(dataDir);  // a failure is logged; settings then live in memory
-    if (!_options.trace.empty() && !eng::Trace::Open(_options.trace)) return 1;
+    ReproducibleRun reproducible;
+    if (const auto exitCode = reproducible.Prepare(_options)) return *exitCode;
+    const auto timings =
+        reproducible.Reproducible() ? eng::Trace::Timings::Omitted : eng::Trace::Timings::Measured;
+    if (!_options.trace.empty() && !eng::Trace::Open(_options.trace, timings)) return 1;
     const auto assets = FindAssets();
     if (!assets) {
         eng::Trace::Close();
@@ -124,6 +129,7 @@ int PathstrikeApp::Run() {
         if (const std::optional<float> step = _options.SteppedDeltaTime()) bot.eventInterval = *step;
         engine->GetSystem<game::AutoplayBot>().Configure(bot);
     }
+    if (!toolExit && !reproducible.Start(*engine, dataDir)) toolExit = 1;
     // Without its first scene the game has nothing to run; the error names the file.
     const bool loaded = !toolExit && eng::SceneManager::LoadScene(*engine, assetDatabase, kFirstScene);
     if (loaded) {
@@ -132,6 +138,7 @@ int PathstrikeApp::Run() {
         std::signal(SIGTERM, RequestStop);
         RunFrames(*engine, presentation);
     }
+    const std::optional<int> invariantExit = reproducible.Finish(*engine);
 
     // A bot that gave up on a level (named in its log line) fails the run.
     const bool botGaveUp = _options.autoplay && engine->GetSystem<game::AutoplayBot>().GaveUp().has_value();
@@ -143,6 +150,7 @@ int PathstrikeApp::Run() {
     engine.reset();
     eng::Prefs::Close();
     if (toolExit) return *toolExit;
+    if (invariantExit) return *invariantExit;
     if (botGaveUp) return 2;
     return loaded ? 0 : 1;
 }

@@ -1,27 +1,19 @@
 #include "game/input/AutoplayBot.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/render/Camera.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/RateUsPopup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/actors/Player.h"
-#include "game/camera/CameraController.h"
 #include "game/core/GameManager.h"
-#include "game/world/Chunk.h"
-#include "game/world/FinishPoint.h"
+#include "game/input/FinishStroke.h"
 
 namespace game {
 
@@ -157,54 +149,18 @@ bool AutoplayBot::PressButton(const std::vector<std::string>& names) {
     return false;
 }
 
-std::vector<eng::Vector2> AutoplayBot::StrokeThrough(const std::vector<eng::Vector3>& corners) const {
-    std::vector<eng::Vector2> stroke;
-    CameraController* controller = CameraController::Instance();
-    const eng::Camera* camera = controller ? controller->GetCamera() : nullptr;
-    if (!camera || corners.empty()) return stroke;
-    const float spacing = _settings.fingerSpeed * _settings.eventInterval;
-    auto add = [&](const eng::Vector3& world) {
-        const eng::Vector3 screen = camera->WorldToScreenPoint(world);
-        if (screen.z <= 0) return false;
-        stroke.emplace_back(screen.x, screen.y);
-        return true;
-    };
-    if (!add(corners.front())) return {};
-    for (size_t i = 1; i < corners.size(); ++i) {
-        const eng::Vector3 from = corners[i - 1];
-        const eng::Vector3 to = corners[i];
-        const float length = eng::Vector3::Distance(from, to);
-        const int pieces = std::max(1, static_cast<int>(std::ceil(length / spacing)));
-        for (int k = 1; k <= pieces; ++k) {
-            if (!add(eng::Vector3::Lerp(from, to, static_cast<float>(k) / static_cast<float>(pieces))))
-                return {};
-        }
-    }
-    return stroke;
-}
-
 bool AutoplayBot::DrawPathToFinish() {
     GameManager* manager = Manager();
-    const Player* player = manager ? manager->CurrentPlayer().Value().Get() : nullptr;
-    const Chunk* chunk = manager ? manager->CurrentChunk().Value().Get() : nullptr;
-    const FinishPoint* finish = chunk ? chunk->GetFinishPoint() : nullptr;
     eng::InputSystem* input = eng::Input::System();
-    if (!player || !finish || !input) return false;
-    eng::NavMeshPath path;
-    if (!eng::NavMesh::CalculatePath(player->Transform().Position(), finish->Transform().Position(),
-                                     eng::NavMesh::AllAreas, path) ||
-        path.status != eng::NavMeshPathStatus::Complete) {
-        eng::Warn("AutoplayBot", "no path on the navigation mesh from the soldier to the finish",
-                  "no stroke this time");
-        return false;
-    }
-    const std::vector<eng::Vector2> stroke = StrokeThrough(path.corners);
-    if (stroke.size() < 2) return false;
-    input->Scripted().Drag(_settings.fingerId, stroke);
+    if (!manager || !input) return false;
+    const FinishStroke::Stroke stroke =
+        FinishStroke::FromSoldier(*manager, _settings.fingerSpeed * _settings.eventInterval);
+    if (stroke.points.size() < 2) return false;
+    input->Scripted().Drag(_settings.fingerId, stroke.points);
     ++_strokes;
     eng::Log::Info("AutoplayBot: stroke " + std::to_string(_strokes) + " of " +
-                   std::to_string(stroke.size()) + " finger events along " +
-                   std::to_string(path.corners.size()) + " path corners");
+                   std::to_string(stroke.points.size()) + " finger events along " +
+                   std::to_string(stroke.corners) + " path corners");
     return true;
 }
 
