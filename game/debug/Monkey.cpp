@@ -12,12 +12,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/GameManager.h"
+#include "game/input/AutoplayBot.h"
 #include "game/input/FinishStroke.h"
 
 namespace game {
 namespace {
 
-// How often each action is picked, out of the sum; drawing to the finish only counts in Draw.
+// How often each action is picked, out of the sum.
 constexpr std::array<int, static_cast<size_t>(Monkey::Action::Count)> kWeights{
     30,  // TapControl
     6,   // DragControl
@@ -29,7 +30,7 @@ constexpr std::array<int, static_cast<size_t>(Monkey::Action::Count)> kWeights{
     3,   // Back
     3,   // DebugMenu
     1,   // Screenshot
-    16,  // DrawToFinish
+    40,  // Progress
     20,  // Wait
 };
 
@@ -68,8 +69,8 @@ const char* Monkey::Name(Action action) {
             return "debug_menu";
         case Action::Screenshot:
             return "screenshot";
-        case Action::DrawToFinish:
-            return "draw_to_finish";
+        case Action::Progress:
+            return "progress";
         case Action::Wait:
             return "wait";
         case Action::Count:
@@ -107,17 +108,11 @@ void Monkey::AfterUpdate() {
 }
 
 Monkey::Action Monkey::Choose() {
-    eng::Engine* engine = eng::Engine::Current();
-    const GameManager* manager = engine ? engine->ActiveScene().FindObjectOfType<GameManager>() : nullptr;
-    const bool drawing = manager && manager->GameState().Value() == GameStates::Draw;
     int total = 0;
-    for (size_t i = 0; i < kWeights.size(); ++i) {
-        const bool allowed = static_cast<Action>(i) != Action::DrawToFinish || drawing;
-        total += allowed ? kWeights[i] : 0;
-    }
+    for (const int weight : kWeights)
+        total += weight;
     int pick = Range(0, total - 1);
     for (size_t i = 0; i < kWeights.size(); ++i) {
-        if (static_cast<Action>(i) == Action::DrawToFinish && !drawing) continue;
         if (pick < kWeights[i]) return static_cast<Action>(i);
         pick -= kWeights[i];
     }
@@ -192,8 +187,8 @@ void Monkey::Do(Action action) {
         case Action::Screenshot:
             scripted.KeyPress(eng::Key::F12, next);
             break;
-        case Action::DrawToFinish:
-            if (!DrawToFinish()) _busyUntil = next + 1;
+        case Action::Progress:
+            Progress();
             break;
         case Action::Wait:
             _busyUntil = next + Range(1, _settings.maxWaitFrames);
@@ -203,16 +198,40 @@ void Monkey::Do(Action action) {
     }
 }
 
-bool Monkey::DrawToFinish() {
+bool Monkey::Progress() {
     eng::Engine* engine = eng::Engine::Current();
     const GameManager* manager = engine ? engine->ActiveScene().FindObjectOfType<GameManager>() : nullptr;
     if (!manager) return false;
+    const AutoplayBot::Settings bot;  // the bot's names for the controls it presses
+    switch (manager->GameState().Value()) {
+        case GameStates::MainMenu:
+            return TapNamed({bot.startButton});
+        case GameStates::LevelResult:
+            return TapNamed(bot.continueButtons);
+        case GameStates::Draw:
+            break;
+        default:
+            return false;
+    }
     const FinishStroke::Stroke stroke = FinishStroke::FromSoldier(*manager, _settings.fingerSpacing);
     if (stroke.points.size() < 2) return false;
     const int64_t next = eng::Time::FrameCount() + 1;
     eng::Input::System()->Scripted().Drag(_settings.fingerId, stroke.points, next);
     _busyUntil = next + static_cast<int64_t>(stroke.points.size()) + 1;
     return true;
+}
+
+bool Monkey::TapNamed(const std::vector<std::string>& names) {
+    eng::Engine* engine = eng::Engine::Current();
+    if (!engine) return false;
+    for (eng::Selectable* control : engine->ActiveScene().FindObjectsOfType<eng::Selectable>()) {
+        if (!control->IsActiveAndEnabled() || !control->IsInteractable()) continue;
+        if (std::find(names.begin(), names.end(), control->GameObject().Name()) == names.end()) continue;
+        const eng::Rect rect = eng::RectTransform::Of(control->GameObject()).ScreenRect();
+        eng::Input::System()->Scripted().Tap(_settings.fingerId, PointIn(rect), eng::Time::FrameCount() + 1);
+        return true;
+    }
+    return false;
 }
 
 std::vector<eng::Rect> Monkey::ShownControls() const {

@@ -1,8 +1,9 @@
 // A monkey at the screen: every few frames it does something a careless
 // player could — taps a control the UI shows, taps or drags anywhere, holds a
 // finger down, puts a second finger on, cancels a touch, presses back, the
-// debug menu or screenshot key — and now and then, while a path is wanted,
-// draws the stroke to the finish so its runs reach play and the level end. It
+// debug menu or screenshot key — and now and then does what the bot would
+// (start in the menu, the stroke to the finish in Draw, continue on the result
+// screen), so that its runs reach play, the level end and the next level. It
 // plays through the scripted input source like the bot, so a recording of its
 // run replays without it. Its choices come from its own generator, seeded by
 // the run's seed, and never draw on the game's.
@@ -33,7 +34,7 @@ public:
         Back,          ///< Escape, the back button.
         DebugMenu,     ///< F1.
         Screenshot,    ///< F12.
-        DrawToFinish,  ///< The stroke from the soldier to the finish, when there is one.
+        Progress,      ///< Start, the stroke to the finish or continue, as the state asks.
         Wait,          ///< Nothing for a while.
         Count,
     };
@@ -63,7 +64,10 @@ private:
     eng::Vector2 PointIn(const eng::Rect& rect);
     /// A wandering line of count points from start.
     std::vector<eng::Vector2> Wander(eng::Vector2 start, int count);
-    bool DrawToFinish();
+    /// Queues the state's move on; false when the state has none or its control is not shown.
+    bool Progress();
+    /// Taps the first shown, interactable control of one of these names.
+    bool TapNamed(const std::vector<std::string>& names);
 
     float Uniform();                 ///< [0, 1)
     int Range(int first, int last);  ///< [first, last]
