@@ -180,6 +180,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         ->check(Quiet(CLI::ExistingFile));
     cli.add_flag("--invariants", options.invariants,
                  "Check the run's invariants after every frame; exit status 3 when one breaks");
+    cli.add_option(
+           "--pool-limit", options.poolLimit,
+           "With the invariants checked: the most instances one template's pool may hold (default 400)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--soak-report", options.soakReport,
                  "After every level, write resident memory, scene objects and pool sizes to the trace");
     try {

@@ -28,10 +28,12 @@ struct AppOptions {
     /// --monkey N: random touches, drags, taps and keys for N frames, the run's invariants checked
     /// after each; 0: no monkey. [Limit: >= 0] [Units: frames]
     int64_t monkey = 0;
-    std::string record;         ///< Write every input event with its frame to this file; empty: no.
-    std::string replay;         ///< Play this recording's input (its seed, step and frames); empty: no.
-    bool invariants = false;    ///< Check the run's invariants after every frame (implied by monkey, replay).
-    bool soakReport = false;    ///< After every level, trace memory, scene objects and pool sizes.
+    std::string record;       ///< Write every input event with its frame to this file; empty: no.
+    std::string replay;       ///< Play this recording's input (its seed, step and frames); empty: no.
+    bool invariants = false;  ///< Check the run's invariants after every frame (implied by monkey, replay).
+    bool soakReport = false;  ///< After every level, trace memory, scene objects and pool sizes.
+    /// Invariants: the most instances one template's pool may hold, rented and idle. [Limit: >= 1]
+    int poolLimit = 400;
     bool seedGiven = false;     ///< --seed was on the command line.
     bool fixedDtGiven = false;  ///< --fixed-dt was on the command line.
     bool framesGiven = false;   ///< --frames was on the command line.

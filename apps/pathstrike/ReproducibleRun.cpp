@@ -62,7 +62,11 @@ bool ReproducibleRun::Reproducible() const {
 bool ReproducibleRun::Start(eng::Engine& engine, const std::filesystem::path& dataDir) {
     const AppOptions& options = *_options;
     eng::InputSystem& input = engine.GetSystem<eng::InputSystem>();
-    if (options.invariants || options.monkey > 0 || _replay) engine.GetSystem<game::InvariantWatch>();
+    if (options.invariants || options.monkey > 0 || _replay) {
+        game::RunInvariants::Limits limits;
+        limits.maxPoolInstances = options.poolLimit;
+        engine.GetSystem<game::InvariantWatch>().Configure(limits);
+    }
     if (options.soakReport) engine.GetSystem<game::SoakMonitor>();
     if (_replay) {
         input.Replay(std::move(*_replay));
@@ -107,8 +111,12 @@ std::optional<int> ReproducibleRun::Finish(eng::Engine& engine) {
         eng::Log::Info("Invariants checked after " + std::to_string(watch->FramesChecked()) + " frames");
     }
     if (broken && recorded) {
+        const AppOptions& options = *_options;
+        const std::string limit = options.poolLimit != AppOptions{}.poolLimit
+                                      ? " --pool-limit " + std::to_string(options.poolLimit)
+                                      : std::string();
         eng::Log::Error("The run's input is kept in " + recording.string() +
-                        "; replay it with: pathstrike --headless --replay " + recording.string() +
+                        "; replay it with: pathstrike --headless --replay " + recording.string() + limit +
                         " --data-dir <a fresh folder>");
     } else if (_ownRecording && recorded) {
         std::error_code ignored;

@@ -75,6 +75,32 @@ TEST(ReproducibleRun, AMonkeyRunThatHoldsLeavesNoRecordingBehind) {
     EXPECT_FALSE(std::filesystem::exists(dir / "D" / "monkey-seed9.replay"));
 }
 
+// Two pillars where the pool may hold one: the invariant breaks as soon as the menu builds the level.
+TEST(ReproducibleRun, AMonkeyRunThatBreaksAnInvariantKeepsItsRecordingAndTheReplayBreaksItAlike) {
+    ScratchDir dir;
+    eng::test::WriteBytes(dir / "Pillars.json", R"({"GoalType": 7, "StartPos": {"Z": -6}, "LevelObjects": [
+        {"Id": "finishpoint", "Pos": {"Z": 6}},
+        {"Id": "pillar", "Pos": {"X": 2}}, {"Id": "pillar", "Pos": {"X": -2}}]})");
+    auto run = RunPathstrike(dir, {"--headless", "--monkey", "2000", "--seed", "5", "--pool-limit", "1",
+                                   "--chunk", (dir / "Pillars.json").string(), "--trace",
+                                   (dir / "a.jsonl").string(), "--data-dir", (dir / "A").string()});
+    EXPECT_EQ(run.exitCode, 3) << Tail(run.err);
+    const std::string all = run.out + run.err;
+    EXPECT_NE(all.find("the pool of Pillar holds 2 instances (0 idle), more than 1"), std::string::npos)
+        << Tail(all);
+    const auto kept = dir / "A" / "monkey-seed5.replay";
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_NE(all.find("replay it with: pathstrike --headless --replay " + kept.string() + " --pool-limit 1"),
+              std::string::npos)
+        << Tail(all);
+    ASSERT_EQ(CountEvents(dir / "a.jsonl", "invariant_broken"), 1);
+
+    run = RunPathstrike(dir, {"--headless", "--replay", kept.string(), "--pool-limit", "1", "--trace",
+                              (dir / "b.jsonl").string(), "--data-dir", (dir / "B").string()});
+    EXPECT_EQ(run.exitCode, 3) << Tail(run.err);
+    EXPECT_EQ(ReadBytes(dir / "b.jsonl"), ReadBytes(dir / "a.jsonl"));
+}
+
 TEST(ReproducibleRun, RecordingsAndOptionsThatCannotWorkAreRefused) {
     ScratchDir dir;
     eng::test::WriteBytes(dir / "broken.replay", "{\"recording\":\"pathstrike input\",\"version\":1}\n");
