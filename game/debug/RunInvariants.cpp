@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameModel.h"
 #include "game/core/Pool.h"
+#include "game/ui/FadeScreen.h"
 #include "game/world/Chunk.h"
 
 namespace game {
@@ -81,7 +82,26 @@ std::optional<std::string> RunInvariants::Check(eng::Engine& engine) {
     if (auto broken = CheckTime(manager)) return broken;
     if (auto broken = CheckTransforms(engine)) return broken;
     if (auto broken = CheckPools()) return broken;
-    return CheckProgress(manager, eng::Time::UnscaledTime());
+    if (auto broken = CheckProgress(manager, eng::Time::UnscaledTime())) return broken;
+    return manager ? CheckCover(engine, manager->GameState().Value(), eng::Time::UnscaledTime())
+                   : std::nullopt;
+}
+
+std::optional<std::string> RunInvariants::CheckCover(eng::Engine& engine, GameStates state, double now) {
+    // The states in which the game waits for a finger; a cover over them hides what it waits for.
+    const bool waiting = state == GameStates::MainMenu || state == GameStates::Draw ||
+                         state == GameStates::Game || state == GameStates::LevelResult;
+    const FadeScreen* fade = engine.ActiveScene().FindObjectOfType<FadeScreen>();
+    const bool covered = waiting && fade && fade->CoverAlpha() > 0.99f;
+    if (!covered) {
+        _coveredSince = -1;
+        return std::nullopt;
+    }
+    if (_coveredSince < 0) _coveredSince = now;
+    if (now - _coveredSince <= _limits.maxCovered) return std::nullopt;
+    std::ostringstream out;
+    out << "the fade cover has hidden " << GameStateName(state) << " for " << now - _coveredSince << " s";
+    return out.str();
 }
 
 std::optional<std::string> RunInvariants::CheckSession(eng::Engine& engine, GameManager*& manager) {

@@ -1,8 +1,9 @@
 // What must hold after every frame of a run, whatever the hands did: one
 // session with one state, at most one chunk and one soldier, the time scale and
 // the physics step in their ranges, no position, rotation or scale that is not
-// a number, pools that do not grow without bound, and no transition or passing
-// state that never ends. The monkey and replays check it every frame.
+// a number, pools that do not grow without bound, no transition or passing
+// state that never ends, and no fade cover left over a screen that waits for
+// the player. The monkey and replays check it every frame.
 #pragma once
 
 #include <optional>
@@ -30,6 +31,8 @@ public:
         double maxPassingState = 30;
         /// Longest pending fade-driven transition (start, continue, back to the menu). [Units: s, unscaled]
         double maxTransition = 15;
+        /// Longest time the fade cover may hide a screen that waits for the player. [Units: s, unscaled]
+        double maxCovered = 15;
         /// Longest wait, from start-up, for the session to reach its first state. [Units: s, unscaled]
         double maxStartUp = 60;
         /// Slack on the time scale's upper bound. [Limit: >= 0]
@@ -49,11 +52,13 @@ private:
     std::optional<std::string> CheckTransforms(eng::Engine& engine) const;
     std::optional<std::string> CheckPools() const;
     std::optional<std::string> CheckProgress(const GameManager* manager, double now);
+    std::optional<std::string> CheckCover(eng::Engine& engine, GameStates state, double now);
 
     Limits _limits;
     GameStates _state = GameStates::None;
     double _stateSince = 0;        ///< Unscaled time the current state was first seen.
     double _transitionSince = -1;  ///< Unscaled time a pending transition was first seen; < 0: none.
+    double _coveredSince = -1;  ///< Unscaled time the cover was first seen over a waiting screen; < 0: not.
 };
 
 }  // namespace game
