@@ -184,7 +184,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
            "--pool-limit", options.poolLimit,
            "With the invariants checked: the most instances one template's pool may hold (default 400)")
         ->type_name("N")
-        ->check(CLI::PositiveNumber);
+        ->check(Quiet(CLI::PositiveNumber));
     cli.add_flag("--soak-report", options.soakReport,
                  "After every level, write resident memory, scene objects and pool sizes to the trace");
     try {
