@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 #include "engine/core/Time.h"
@@ -78,6 +79,22 @@ CLI::Validator WindowSize() {
         "");
 }
 
+// Options that make no sense together; empty when none clash.
+std::string Conflicts(const AppOptions& options) {
+    const bool stepped = options.headless || options.fixedDtGiven;
+    if (!options.replay.empty()) {
+        if (options.autoplay) return "--replay plays the recorded input; --autoplay would add its own";
+        if (options.monkey > 0) return "--replay plays the recorded input; --monkey would add its own";
+        if (!options.record.empty()) return "--replay records nothing new; leave out --record";
+    }
+    if (options.monkey > 0 && options.autoplay) return "--monkey and --autoplay would both play; choose one";
+    if (options.monkey > 0 && options.framesGiven) return "--monkey N runs N frames; leave out --frames";
+    if ((options.monkey > 0 || !options.record.empty()) && !stepped)
+        return std::string(options.monkey > 0 ? "--monkey" : "--record") +
+               " needs stepped frames to be replayed: add --headless or --fixed-dt";
+    return {};
+}
+
 }  // namespace
 
 std::optional<float> AppOptions::SteppedDeltaTime() const {
@@ -100,14 +117,16 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                    "With --autoplay, quit after N won levels (default 0: play on)")
         ->type_name("N")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--frames", options.frames, "Stop after N frames (default: run until the game quits)")
-        ->type_name("N")
-        ->check(FrameCount());
-    cli.add_option("--fixed-dt", options.fixedDt,
-                   "Step every frame by S seconds (at most 0.1) instead of real time")
-        ->type_name("S")
-        ->check(FrameStep());
-    cli.add_option("--seed", options.seed, "Seed of the random generator (default 0)")->type_name("N");
+    CLI::Option* frames =
+        cli.add_option("--frames", options.frames, "Stop after N frames (default: run until the game quits)")
+            ->type_name("N")
+            ->check(FrameCount());
+    CLI::Option* fixedDt = cli.add_option("--fixed-dt", options.fixedDt,
+                                          "Step every frame by S seconds (at most 0.1) instead of real time")
+                               ->type_name("S")
+                               ->check(FrameStep());
+    CLI::Option* seed =
+        cli.add_option("--seed", options.seed, "Seed of the random generator (default 0)")->type_name("N");
     cli.add_option(
            "--data-dir", options.dataDir,
            "Folder for settings and logs (default $XDG_DATA_HOME/pathstrike, else ~/.local/share/pathstrike)")
@@ -160,15 +179,46 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         ->excludes("--headless")
         ->excludes("--autoplay")
         ->excludes("--chunk");
+    cli.add_option("--monkey", options.monkey,
+                   "For N frames, random touches, drags, taps on whatever the UI shows, back and debug keys "
+                   "(seeded by --seed), with the run's invariants checked after every frame; exit status 3, "
+                   "keeping the run's recording, when one breaks")
+        ->type_name("N")
+        ->check(FrameCount());
+    cli.add_option("--record", options.record,
+                   "Write every input event with its frame to FILE, to be played back by --replay (needs "
+                   "stepped frames: --headless or --fixed-dt)")
+        ->type_name("FILE");
+    cli.add_option("--replay", options.replay,
+                   "Play back a recording's input with its seed, frame step and length, checking the run's "
+                   "invariants; the same starting data folder gives the same trace, bit for bit")
+        ->type_name("FILE")
+        ->check(Quiet(CLI::ExistingFile));
+    cli.add_flag("--invariants", options.invariants,
+                 "Check the run's invariants after every frame; exit status 3 when one breaks");
+    cli.add_option(
+           "--pool-limit", options.poolLimit,
+           "With the invariants checked: the most instances one template's pool may hold (default 400)")
+        ->type_name("N")
+        ->check(Quiet(CLI::PositiveNumber));
+    cli.add_flag("--soak-report", options.soakReport,
+                 "After every level, write resident memory, scene objects and pool sizes to the trace");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
     }
+    options.seedGiven = seed->count() > 0;
+    options.fixedDtGiven = fixedDt->count() > 0;
+    options.framesGiven = frames->count() > 0;
     if (!window.empty()) ParseWindowSize(window, options.windowWidth, options.windowHeight);
     if (checkLevels->count() > 0) {
         std::erase(levelFiles, std::string());  // the option given alone reads as one empty value
         options.checkLevels = levelFiles;
+    }
+    if (const std::string conflict = Conflicts(options); !conflict.empty()) {
+        std::cerr << "pathstrike: " << conflict << "\nRun with --help for more information.\n";
+        return 1;
     }
     return std::nullopt;
 }

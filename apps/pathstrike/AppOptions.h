@@ -28,8 +28,20 @@ struct AppOptions {
     std::string exportSounds;  ///< Write every sound and music piece as a WAV file here and exit; empty: no.
     /// Write a picture of every shipped level's drawing overview into this folder and exit; empty: no.
     std::string levelSheet;
-    int windowWidth = 540;   ///< Window units. [Limit: 1..16384]
-    int windowHeight = 960;  ///< Window units. [Limit: 1..16384]
+    /// --monkey N: random touches, drags, taps and keys for N frames, the run's invariants checked
+    /// after each; 0: no monkey. [Limit: >= 0] [Units: frames]
+    int64_t monkey = 0;
+    std::string record;       ///< Write every input event with its frame to this file; empty: no.
+    std::string replay;       ///< Play this recording's input (its seed, step and frames); empty: no.
+    bool invariants = false;  ///< Check the run's invariants after every frame (implied by monkey, replay).
+    bool soakReport = false;  ///< After every level, trace memory, scene objects and pool sizes.
+    /// Invariants: the most instances one template's pool may hold, rented and idle. [Limit: >= 1]
+    int poolLimit = 400;
+    bool seedGiven = false;     ///< --seed was on the command line.
+    bool fixedDtGiven = false;  ///< --fixed-dt was on the command line.
+    bool framesGiven = false;   ///< --frames was on the command line.
+    int windowWidth = 540;      ///< Window units. [Limit: 1..16384]
+    int windowHeight = 960;     ///< Window units. [Limit: 1..16384]
 
     /// The seconds one frame advances by when stepped: --fixed-dt, else 1/60 headless or for the
     /// level sheet;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "apps/pathstrike/Presentation.h"
+#include "apps/pathstrike/ReproducibleRun.h"
 #include "apps/pathstrike/SoundExport.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetDatabase.h"
@@ -121,7 +122,11 @@ int PathstrikeApp::Run() {
     }
     const std::filesystem::path dataDir = eng::DataDirectory::Resolve(dataFolder);
     eng::DataDirectory::Set(dataDir);  // a failure is logged; settings then live in memory
-    if (!_options.trace.empty() && !eng::Trace::Open(_options.trace)) return 1;
+    ReproducibleRun reproducible;
+    if (const auto exitCode = reproducible.Prepare(_options)) return *exitCode;
+    const auto timings =
+        reproducible.Reproducible() ? eng::Trace::Timings::Omitted : eng::Trace::Timings::Measured;
+    if (!_options.trace.empty() && !eng::Trace::Open(_options.trace, timings)) return 1;
     const auto assets = FindAssets();
     if (!assets) {
         eng::Trace::Close();
@@ -155,6 +160,7 @@ int PathstrikeApp::Run() {
         engine->GetSystem<game::AutoplayBot>().Configure(bot);
     }
     if (_options.watch) engine->GetSystem<game::ChunkFileWatch>().Configure({_options.chunk});
+    if (!toolExit && !reproducible.Start(*engine, dataDir)) toolExit = 1;
     // Without its first scene the game has nothing to run; the error names the file.
     const bool loaded = !toolExit && eng::SceneManager::LoadScene(*engine, assetDatabase, kFirstScene);
     std::optional<LevelSheet> levelSheet;
@@ -174,6 +180,7 @@ int PathstrikeApp::Run() {
         if (!toolExit) RunFrames(*engine, presentation, levelSheet ? &*levelSheet : nullptr);
     }
     if (levelSheet) toolExit = levelSheet->ExitCode();
+    const std::optional<int> invariantExit = reproducible.Finish(*engine);
 
     // A bot that gave up on a level (named in its log line) fails the run.
     const bool botGaveUp = _options.autoplay && engine->GetSystem<game::AutoplayBot>().GaveUp().has_value();
@@ -189,6 +196,7 @@ int PathstrikeApp::Run() {
         std::filesystem::remove_all(freshData, ignored);
     }
     if (toolExit) return *toolExit;
+    if (invariantExit) return *invariantExit;
     if (botGaveUp) return 2;
     return loaded ? 0 : 1;
 }

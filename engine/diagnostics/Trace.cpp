@@ -1,6 +1,7 @@
 #include "engine/diagnostics/Trace.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@ struct TraceState {
     std::unique_ptr<std::ofstream> out;
     int64_t frames = 0;
     double cpuSeconds = 0;
+    Trace::Timings timings = Trace::Timings::Measured;
 };
 
 TraceState& State() {
@@ -48,7 +50,7 @@ nlohmann::ordered_json Header(std::string_view event) {
 
 }  // namespace
 
-bool Trace::Open(const std::filesystem::path& path) {
+bool Trace::Open(const std::filesystem::path& path, Timings timings) {
     Close();
     TraceState& s = State();
     auto out = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
@@ -60,11 +62,16 @@ bool Trace::Open(const std::filesystem::path& path) {
     s.out = std::move(out);
     s.frames = 0;
     s.cpuSeconds = 0;
+    s.timings = timings;
     return true;
 }
 
 bool Trace::IsOpen() {
     return State().out != nullptr;
+}
+
+bool Trace::MeasuresTimings() {
+    return IsOpen() && State().timings == Timings::Measured;
 }
 
 void Trace::Record(std::string_view event, const nlohmann::json& fields) {
@@ -95,9 +102,19 @@ void Trace::Close() {
     if (!s.out) return;
     nlohmann::ordered_json line = Header("summary");
     line["frames"] = s.frames;
-    line["ms_per_frame"] = s.frames > 0 ? s.cpuSeconds * 1000.0 / static_cast<double>(s.frames) : 0.0;
+    if (s.timings == Timings::Measured)
+        line["ms_per_frame"] = s.frames > 0 ? s.cpuSeconds * 1000.0 / static_cast<double>(s.frames) : 0.0;
     WriteLine(line);
     s.out.reset();
+}
+
+int64_t Trace::ProcessResidentBytes() {
+    // statm: total and resident size in pages.
+    std::ifstream statm("/proc/self/statm");
+    int64_t total = 0;
+    int64_t resident = 0;
+    if (!(statm >> total >> resident)) return 0;
+    return resident * static_cast<int64_t>(sysconf(_SC_PAGESIZE));
 }
 
 double Trace::ProcessCpuSeconds() {

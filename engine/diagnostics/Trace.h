@@ -4,6 +4,7 @@
 // open trace file every call does nothing. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -13,10 +14,16 @@ namespace eng {
 
 class Trace {
 public:
+    /// Whether the trace carries what this machine measured (CPU and wall-clock times). A run
+    /// that is to be repeated bit for bit (a recording and its replay) leaves them out.
+    enum class Timings { Measured, Omitted };
+
     /// Starts a trace in path (replacing the file), closing one that was open.
     /// False, logged with the file name, when it cannot be written.
-    static bool Open(const std::filesystem::path& path);
+    static bool Open(const std::filesystem::path& path, Timings timings = Timings::Measured);
     static bool IsOpen();
+    /// True when an open trace takes measured times; callers leave such fields out otherwise.
+    static bool MeasuresTimings();
 
     /// Writes one line {"frame", "time" (scaled s), "unscaled" (s), "event", ...fields}.
     /// fields is an object whose members follow the four standard ones (members of the
@@ -26,11 +33,14 @@ public:
     /// Adds the CPU time of one frame (seconds) to the summary.
     static void AddFrameTime(double cpuSeconds);
 
-    /// Writes the summary line {"event": "summary", "frames", "ms_per_frame"} and closes the file.
+    /// Writes the summary line {"event": "summary", "frames", "ms_per_frame" (measured only)} and
+    /// closes the file.
     static void Close();
 
     /// CPU seconds used by the whole process so far; the difference around a frame is its cost.
     static double ProcessCpuSeconds();
+    /// Bytes of memory the process holds resident now (Linux /proc), 0 when unknown.
+    static int64_t ProcessResidentBytes();
 };
 
 }  // namespace eng

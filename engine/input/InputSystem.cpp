@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputRecorder.h"
 
 namespace eng {
 namespace {
@@ -58,6 +59,12 @@ bool MapScancode(SDL_Scancode code, Key& key) {
     }
 }
 
+// Recorded pointer kinds are the input system's own, in the same order.
+static_assert(static_cast<int>(RecordedEvent::Kind::PointerDown) == 0 &&
+              static_cast<int>(RecordedEvent::Kind::PointerMove) == 1 &&
+              static_cast<int>(RecordedEvent::Kind::PointerUp) == 2 &&
+              static_cast<int>(RecordedEvent::Kind::PointerCancel) == 3);
+
 bool IsOver(TouchPhase phase) {
     return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
 }
@@ -92,6 +99,7 @@ void InputSystem::SetWindowMetrics(Vector2Int windowSize, Vector2Int drawableSiz
 }
 
 void InputSystem::ReadWindowMetrics(SDL_Window* window) {
+    if (_replay) return;  // the recording decides the screen
     Vector2Int windowSize;
     Vector2Int pixels;
     SDL_GetWindowSize(window, &windowSize.x, &windowSize.y);
@@ -284,8 +292,96 @@ void InputSystem::ApplyPointers() {
     _pending.swap(_deferred);
 }
 
+void InputSystem::Record(InputRecorder* recorder) {
+    _recorder = recorder;
+    _recordedWindowSize = _windowSize;
+    _recordedDrawableSize = _drawableSize;
+}
+
+void InputSystem::Replay(InputRecording recording) {
+    const InputRecording::Header& header = recording.header;
+    _replay = std::move(recording);
+    _replayNext = 0;
+    _windowSize = {std::max(header.windowSize.x, 1), std::max(header.windowSize.y, 1)};
+    if (header.drawableSize != _drawableSize) {
+        _drawableSize = {std::max(header.drawableSize.x, 1), std::max(header.drawableSize.y, 1)};
+        _screenSizeChanged.Publish(_drawableSize);
+    }
+}
+
+int InputSystem::ReplayEventsLeft() const {
+    return _replay ? static_cast<int>(_replay->events.size() - _replayNext) : 0;
+}
+
+void InputSystem::TakeRecordedFrame(size_t firstNewPointer) {
+    _pending.resize(firstNewPointer);
+    _pendingKeys.clear();
+    _scrollDelta = Vector2::Zero();
+    const int64_t frame = Time::FrameCount();
+    const std::vector<RecordedEvent>& events = _replay->events;
+    // Events of frames already past (a recording that starts late) are applied now, in order.
+    for (; _replayNext < events.size() && events[_replayNext].frame <= frame; ++_replayNext) {
+        const RecordedEvent& e = events[_replayNext];
+        switch (e.kind) {
+            case RecordedEvent::Kind::PointerDown:
+            case RecordedEvent::Kind::PointerMove:
+            case RecordedEvent::Kind::PointerUp:
+            case RecordedEvent::Kind::PointerCancel: {
+                const auto kind = static_cast<PointerKind>(static_cast<int>(e.kind));
+                _pending.push_back({kind, e.fingerId, e.position, e.source});
+                break;
+            }
+            case RecordedEvent::Kind::KeyDown:
+            case RecordedEvent::Kind::KeyUp:
+                _pendingKeys.push_back({e.key, e.kind == RecordedEvent::Kind::KeyDown});
+                break;
+            case RecordedEvent::Kind::Scroll:
+                _scrollDelta += e.scroll;
+                break;
+            case RecordedEvent::Kind::Screen:
+                SetWindowMetrics(e.windowSize, e.drawableSize);
+                break;
+        }
+    }
+}
+
+void InputSystem::WriteRecordedFrame(size_t firstNewPointer) {
+    RecordedEvent base;
+    base.frame = Time::FrameCount();
+    if (_windowSize != _recordedWindowSize || _drawableSize != _recordedDrawableSize) {
+        RecordedEvent screen = base;
+        screen.kind = RecordedEvent::Kind::Screen;
+        screen.windowSize = _recordedWindowSize = _windowSize;
+        screen.drawableSize = _recordedDrawableSize = _drawableSize;
+        _recorder->Write(screen);
+    }
+    for (size_t i = firstNewPointer; i < _pending.size(); ++i) {
+        const PointerEvent& p = _pending[i];
+        RecordedEvent event = base;
+        event.kind = static_cast<RecordedEvent::Kind>(static_cast<int>(p.kind));
+        event.fingerId = p.fingerId;
+        event.position = p.position;
+        event.source = p.source;
+        _recorder->Write(event);
+    }
+    for (const KeyEvent& k : _pendingKeys) {
+        RecordedEvent event = base;
+        event.kind = k.down ? RecordedEvent::Kind::KeyDown : RecordedEvent::Kind::KeyUp;
+        event.key = k.key;
+        _recorder->Write(event);
+    }
+    if (_scrollDelta != Vector2::Zero()) {
+        RecordedEvent event = base;
+        event.kind = RecordedEvent::Kind::Scroll;
+        event.scroll = _scrollDelta;
+        _recorder->Write(event);
+    }
+}
+
 void InputSystem::PlatformEvents() {
     BeginFrame();
+    // Events carried over from the last frame were recorded (or replayed) when they arrived.
+    const size_t firstNewPointer = _carriedPointers;
     if (_pumping) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0)
@@ -308,6 +404,12 @@ void InputSystem::PlatformEvents() {
         _pending.push_back({kind, e.fingerId, e.position, TouchSource::Scripted});
     }
 
+    if (_replay) {
+        TakeRecordedFrame(firstNewPointer);
+    } else if (_recorder) {
+        WriteRecordedFrame(firstNewPointer);
+    }
+
     for (const KeyEvent& k : _pendingKeys) {
         const size_t i = Index(k.key);
         if (k.down) {
@@ -320,6 +422,7 @@ void InputSystem::PlatformEvents() {
     }
     _pendingKeys.clear();
     ApplyPointers();
+    _carriedPointers = _pending.size();
 }
 
 }  // namespace eng

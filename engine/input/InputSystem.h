@@ -2,13 +2,17 @@
 // phase (window close, resize, keys, mouse, fingers), merges the scripted
 // source, and turns both into this frame's touches. Headless it never touches
 // SDL; the screen is then a settable virtual one (540 x 960 by default).
+// It can record every event it takes, with its frame, and replay a recording:
+// a replaying system takes no other input, so the frames repeat exactly.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/input/InputRecording.h"
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/Touch.h"
@@ -20,6 +24,8 @@ union SDL_Event;
 struct SDL_Window;
 
 namespace eng {
+
+class InputRecorder;
 
 class InputSystem final : public EngineSystem {
 public:
@@ -61,6 +67,18 @@ public:
     /// needed). Pointer and key events take effect in the next platform-events phase.
     void HandleEvent(const SDL_Event& event);
 
+    // ---- Recording and replay -------------------------------------------------------------------
+    /// Writes every event taken from the next frame on (pointers, keys, wheel, screen changes) to
+    /// recorder, which must outlive the recording; nullptr stops.
+    void Record(InputRecorder* recorder);
+    /// From the next frame on, input comes only from the recording, each event in its frame; the
+    /// screen takes the recording's sizes. Touches, keys and scripted events from elsewhere are
+    /// dropped, and window resizes no longer change the screen.
+    void Replay(InputRecording recording);
+    bool Replaying() const { return _replay.has_value(); }
+    /// Replayed events not yet taken.
+    int ReplayEventsLeft() const;
+
     // ---- EngineSystem ---------------------------------------------------------------------------
     void PlatformEvents() override;
 
@@ -90,6 +108,9 @@ private:
     int LowestFreeFingerId() const;
     Vector2 WindowToPixels(float x, float y) const;
     void ReadWindowMetrics(SDL_Window* window);
+    /// Swaps this frame's new events for the recording's (replay) or writes them out (record).
+    void TakeRecordedFrame(size_t firstNewPointer);
+    void WriteRecordedFrame(size_t firstNewPointer);
 
     bool _headless = true;
     bool _pumping = false;  ///< A window exists: poll SDL's queue each frame.
@@ -103,6 +124,7 @@ private:
     std::vector<PointerEvent> _pending;   ///< Arrived since the last frame, or deferred from it.
     std::vector<PointerEvent> _deferred;  ///< ApplyPointers' list of those that wait, storage kept.
     std::vector<int> _blocked;            ///< ApplyPointers' fingers whose events wait.
+    size_t _carriedPointers = 0;          ///< The first ones in _pending, deferred by the last frame.
     std::vector<KeyEvent> _pendingKeys;
     std::vector<ScriptedInput::Event> _dueScripted;  ///< This frame's scripted events, storage kept.
     std::vector<FingerSlot> _fingers;                ///< SDL finger ids currently down and their touch ids.
@@ -113,6 +135,12 @@ private:
     Vector2 _scrollDelta;
     Vector2 _pendingScroll;
     ScriptedInput _scripted;
+
+    InputRecorder* _recorder = nullptr;
+    Vector2Int _recordedWindowSize;  ///< Screen last written to the recording.
+    Vector2Int _recordedDrawableSize;
+    std::optional<InputRecording> _replay;
+    size_t _replayNext = 0;  ///< Index of the next replayed event.
 };
 
 }  // namespace eng

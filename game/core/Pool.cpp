@@ -1,5 +1,8 @@
 #include "game/core/Pool.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -58,6 +61,20 @@ PoolableObject* Pool::CreateObject(PoolableObject* prototype, eng::Transform* at
         instance->Transform().SetLocalEulerAngles(localEulerRot);
     }
     return instance;
+}
+
+std::vector<Pool::PoolSize> Pool::Sizes() const {
+    std::vector<PoolSize> sizes;
+    for (const auto& [key, pool] : _universalPools) {
+        const PoolableObject* prototype = pool->Prototype();
+        if (!prototype) continue;
+        sizes.push_back({prototype->GameObject().Name(), pool->LiveCount(), pool->IdleCount()});
+    }
+    // The map is keyed by address, which differs from run to run; reports must not.
+    std::sort(sizes.begin(), sizes.end(), [](const PoolSize& a, const PoolSize& b) {
+        return std::tie(a.name, a.live, a.idle) < std::tie(b.name, b.live, b.idle);
+    });
+    return sizes;
 }
 
 PoolableObject* Pool::CreateUIObject(PoolableObject* prototype, eng::Transform* attachTransform) {

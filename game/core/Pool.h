@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -33,6 +35,15 @@ public:
         PoolableObject* prototype = templateRoot ? templateRoot->GetComponent<PoolableObject>() : nullptr;
         return dynamic_cast<T*>(CreateObject(prototype, attachTransform));
     }
+
+    /// One template's pool as diagnostics see it.
+    struct PoolSize {
+        std::string name;  ///< The template's object name.
+        int live = 0;      ///< Instances in existence, rented or idle. [Limit: >= 0]
+        int idle = 0;      ///< Of those, waiting to be rented. [Limit: 0..live]
+    };
+    /// Every pool of a template still alive, by name.
+    std::vector<PoolSize> Sizes() const;
 
 private:
     UniversalObjectPool* PoolFor(PoolableObject& prototype, eng::Transform* uiContainer);

@@ -21,6 +21,7 @@ PoolableObject* UniversalObjectPool::CreateInstance() {
     eng::Transform* container = _container.Get();
     PoolableObject* instance = eng::Instantiate(*prototype, container);
     if (!instance) return nullptr;
+    _instances.emplace_back(instance);
     // Made active so that its creation hooks run first; it is then parked like
     // any idle instance and rented through the same steps.
     instance->GameObject().SetActive(false);
@@ -32,6 +33,11 @@ PoolableObject* UniversalObjectPool::CreateInstance() {
     }),
                *instance);
     return instance;
+}
+
+int UniversalObjectPool::LiveCount() const {
+    std::erase_if(_instances, [](const eng::Ref<PoolableObject>& instance) { return !instance; });
+    return static_cast<int>(_instances.size());
 }
 
 PoolableObject* UniversalObjectPool::Rent() {

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -24,6 +25,8 @@ public:
     PoolableObject* Prototype() const { return _prototype.Get(); }
     eng::Transform* Container() const { return _container.Get(); }
     int IdleCount() const { return static_cast<int>(_idle.size()); }
+    /// Instances of this pool still in existence, rented or idle: what a leak of rents grows.
+    int LiveCount() const;
 
 private:
     PoolableObject* CreateInstance();
@@ -32,6 +35,8 @@ private:
     eng::Ref<PoolableObject> _prototype;
     eng::Ref<eng::Transform> _container;
     std::deque<eng::Ref<PoolableObject>> _idle;
+    /// Every instance made, for LiveCount; destroyed ones are dropped as it counts.
+    mutable std::vector<eng::Ref<PoolableObject>> _instances;
 };
 
 }  // namespace game

@@ -1,18 +1,13 @@
 #include "game/input/AutoplayBot.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/render/Camera.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/RateUsPopup.h"
 #include "engine/ui/Button.h"
@@ -24,6 +19,7 @@
 #include "game/camera/CameraController.h"
 #include "game/combat/weapons/WeaponBase.h"
 #include "game/core/GameManager.h"
+#include "game/input/FinishStroke.h"
 #include "game/world/Chunk.h"
 #include "game/world/FinishPoint.h"
 #include "game/world/seats/TurretSeat.h"
@@ -187,64 +183,23 @@ bool AutoplayBot::PressButton(const std::vector<std::string>& names) {
     return false;
 }
 
-std::vector<eng::Vector2> AutoplayBot::StrokeThrough(const std::vector<eng::Vector3>& corners) const {
-    std::vector<eng::Vector2> stroke;
-    CameraController* controller = CameraController::Instance();
-    const eng::Camera* camera = controller ? controller->GetCamera() : nullptr;
-    if (!camera || corners.empty()) return stroke;
-    const float spacing = _settings.fingerSpeed * _settings.eventInterval;
-    auto add = [&](const eng::Vector3& world) {
-        const eng::Vector3 screen = camera->WorldToScreenPoint(world);
-        if (screen.z <= 0) return false;
-        stroke.emplace_back(screen.x, screen.y);
-        return true;
-    };
-    if (!add(corners.front())) return {};
-    for (size_t i = 1; i < corners.size(); ++i) {
-        const eng::Vector3 from = corners[i - 1];
-        const eng::Vector3 to = corners[i];
-        const float length = eng::Vector3::Distance(from, to);
-        const int pieces = std::max(1, static_cast<int>(std::ceil(length / spacing)));
-        for (int k = 1; k <= pieces; ++k) {
-            if (!add(eng::Vector3::Lerp(from, to, static_cast<float>(k) / static_cast<float>(pieces))))
-                return {};
-        }
-    }
-    return stroke;
-}
-
 bool AutoplayBot::DrawPathToFinish() {
     GameManager* manager = Manager();
-    const Player* player = manager ? manager->CurrentPlayer().Value().Get() : nullptr;
-    const Chunk* chunk = manager ? manager->CurrentChunk().Value().Get() : nullptr;
-    const FinishPoint* finish = chunk ? chunk->GetFinishPoint() : nullptr;
     eng::InputSystem* input = eng::Input::System();
-    if (!player || !finish || !input) return false;
+    if (!manager || !input) return false;
     // A new player watches the tutorial's finger trace the way once before copying it.
-    if (chunk->GoalType() == GoalTypes::Tutorial &&
+    const Chunk* chunk = manager->CurrentChunk().Value().Get();
+    if (chunk && chunk->GoalType() == GoalTypes::Tutorial &&
         eng::Time::UnscaledTime() - _drawSince < _settings.tutorialWatchSeconds)
         return false;
-    eng::NavMeshPath path;
-    const eng::Vector3 target = finish->Transform().Position();
-    if (!eng::NavMesh::CalculatePath(player->Transform().Position(), target, eng::NavMesh::AllAreas, path) ||
-        path.corners.empty()) {
-        eng::Warn("AutoplayBot", "no navigation mesh around the soldier or the finish",
-                  "no stroke this time");
-        return false;
-    }
-    if (path.status != eng::NavMeshPathStatus::Complete) {
-        // As a player would, it draws as far as the ground goes and then straight on at the finish.
-        eng::Warn("AutoplayBot", "no complete path on the navigation mesh from the soldier to the finish",
-                  "the stroke goes as far as it can and on towards the finish");
-        path.corners.push_back(target);
-    }
-    const std::vector<eng::Vector2> stroke = StrokeThrough(path.corners);
-    if (stroke.size() < 2) return false;
-    input->Scripted().Drag(_settings.fingerId, stroke);
+    const FinishStroke::Stroke stroke =
+        FinishStroke::FromSoldier(*manager, _settings.fingerSpeed * _settings.eventInterval);
+    if (stroke.points.size() < 2) return false;
+    input->Scripted().Drag(_settings.fingerId, stroke.points);
     ++_strokes;
     eng::Log::Info("AutoplayBot: stroke " + std::to_string(_strokes) + " of " +
-                   std::to_string(stroke.size()) + " finger events along " +
-                   std::to_string(path.corners.size()) + " path corners");
+                   std::to_string(stroke.points.size()) + " finger events along " +
+                   std::to_string(stroke.corners) + " path corners");
     return true;
 }
 

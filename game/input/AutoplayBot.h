@@ -69,10 +69,6 @@ public:
     /// Why the bot gave up (naming the level), or nothing while it plays on.
     const std::optional<std::string>& GaveUp() const { return _gaveUp; }
 
-    /// The finger's screen positions along the ground points from..., one event interval of finger
-    /// travel apart, every corner included: what the bot draws. Empty when a point is behind the camera.
-    std::vector<eng::Vector2> StrokeThrough(const std::vector<eng::Vector3>& corners) const;
-
     void AfterUpdate() override;
     void SceneUnloading() override;
 

@@ -21,6 +21,11 @@ void FadeScreen::OnCreate() {
     if (eng::CanvasGroup* group = _fadeCanvasGroup.Get()) group->SetAlpha(0);
 }
 
+float FadeScreen::CoverAlpha() const {
+    const eng::CanvasGroup* group = _fadeCanvasGroup.Get();
+    return group ? group->Alpha() : 0.0f;
+}
+
 void FadeScreen::ScreenFadeIn(std::function<void()> onFadeInComplete, float duration) {
     FadeTo(1, _fadeInEase, std::move(onFadeInComplete), duration);
 }

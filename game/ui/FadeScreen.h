@@ -26,6 +26,9 @@ public:
     /// Uncovers the view (alpha to 0).
     void ScreenFadeOut(std::function<void()> onFadeOutComplete, float duration);
 
+    /// How much of the view the cover hides now: 0 uncovered, 1 covered. [Limit: 0..1]
+    float CoverAlpha() const;
+
     void Reflect(eng::Fields& f) override;
 
 private:

@@ -75,7 +75,9 @@ void MainMenuScreen::OnShow() {
     if (!interactiveRecorded && eng::Trace::IsOpen()) {
         interactiveRecorded = true;
         const std::chrono::duration<double> wall = std::chrono::system_clock::now().time_since_epoch();
-        eng::Trace::Record("interactive", {{"wall", wall.count()}});
+        eng::Trace::Record("interactive", eng::Trace::MeasuresTimings()
+                                              ? nlohmann::json{{"wall", wall.count()}}
+                                              : nlohmann::json::object());
     }
 }
 

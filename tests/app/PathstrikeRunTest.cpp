@@ -82,7 +82,8 @@ TEST(Pathstrike, HelpListsEveryOption) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option :
          {"--headless", "--autoplay", "--frames", "--fixed-dt", "--seed", "--data-dir", "--assets",
-          "--remote-config", "--screenshot", "--trace", "--window", "--help"}) {
+          "--remote-config", "--screenshot", "--trace", "--window", "--monkey", "--record", "--replay",
+          "--invariants", "--pool-limit", "--soak-report", "--help"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option << " missing from:\n" << run.out;
     }
 }
