@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -17,6 +18,10 @@ struct TraceState {
     std::unique_ptr<std::ofstream> out;
     int64_t frames = 0;
     double cpuSeconds = 0;
+    int64_t renderedFrames = 0;
+    double wallSeconds = 0;
+    int64_t drawCalls = 0;
+    int maxDrawCalls = 0;
 };
 
 TraceState& State() {
@@ -60,6 +65,10 @@ bool Trace::Open(const std::filesystem::path& path) {
     s.out = std::move(out);
     s.frames = 0;
     s.cpuSeconds = 0;
+    s.renderedFrames = 0;
+    s.wallSeconds = 0;
+    s.drawCalls = 0;
+    s.maxDrawCalls = 0;
     return true;
 }
 
@@ -90,12 +99,27 @@ void Trace::AddFrameTime(double cpuSeconds) {
     s.cpuSeconds += cpuSeconds;
 }
 
+void Trace::AddRenderedFrame(double wallSeconds, int drawCalls) {
+    TraceState& s = State();
+    if (!s.out) return;
+    s.renderedFrames++;
+    s.wallSeconds += wallSeconds;
+    s.drawCalls += drawCalls;
+    s.maxDrawCalls = std::max(s.maxDrawCalls, drawCalls);
+}
+
 void Trace::Close() {
     TraceState& s = State();
     if (!s.out) return;
     nlohmann::ordered_json line = Header("summary");
     line["frames"] = s.frames;
     line["ms_per_frame"] = s.frames > 0 ? s.cpuSeconds * 1000.0 / static_cast<double>(s.frames) : 0.0;
+    if (s.renderedFrames > 0) {
+        const auto rendered = static_cast<double>(s.renderedFrames);
+        line["fps"] = s.wallSeconds > 0 ? rendered / s.wallSeconds : 0.0;
+        line["draw_calls"] = static_cast<double>(s.drawCalls) / rendered;
+        line["max_draw_calls"] = s.maxDrawCalls;
+    }
     WriteLine(line);
     s.out.reset();
 }

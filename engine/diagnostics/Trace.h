@@ -26,6 +26,10 @@ public:
     /// Adds the CPU time of one frame (seconds) to the summary.
     static void AddFrameTime(double cpuSeconds);
 
+    /// Adds one frame drawn into a window: its wall-clock time (seconds) and glDraw* calls. The
+    /// summary then also has "fps", "draw_calls" (mean) and "max_draw_calls".
+    static void AddRenderedFrame(double wallSeconds, int drawCalls);
+
     /// Writes the summary line {"event": "summary", "frames", "ms_per_frame"} and closes the file.
     static void Close();
 
