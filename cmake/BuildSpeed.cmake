@@ -29,3 +29,10 @@ if(PATHSTRIKE_SANITIZE AND PATHSTRIKE_LIGHT_DEBUG_INFO)
     string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" ${flags} "${${flags}}")
   endforeach()
 endif()
+
+# Position-independent executables: the sanitizers' static data (a source location behind every
+# check) then needs a run-time relocation per pointer, a third of each test program's size and
+# of the linker's work. Sanitizer builds link plain executables; the objects are unchanged.
+if(PATHSTRIKE_SANITIZE)
+  add_link_options(-no-pie)
+endif()
