@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/diagnostics/Trace.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/Services.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Prefs.h"
@@ -219,6 +220,10 @@ void PathstrikeApp::RunFrames(eng::Engine& engine, Presentation& presentation, L
         const double cpuStart = eng::Trace::ProcessCpuSeconds();
         engine.StepFrame(dt);
         eng::Trace::AddFrameTime(eng::Trace::ProcessCpuSeconds() - cpuStart);
+        if (const auto* render = engine.FindSystem<eng::RenderSystem>(); render && render->HasWindow()) {
+            const double wall = std::chrono::duration<double>(Clock::now() - frameStart).count();
+            eng::Trace::AddRenderedFrame(wall, render->LastFrameStats().drawCalls);
+        }
 
         if (&engine.ActiveScene() != tracedScene) {
             tracedScene = &engine.ActiveScene();

@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -19,6 +20,10 @@ struct TraceState {
     int64_t frames = 0;
     double cpuSeconds = 0;
     Trace::Timings timings = Trace::Timings::Measured;
+    int64_t renderedFrames = 0;
+    double wallSeconds = 0;
+    int64_t drawCalls = 0;
+    int maxDrawCalls = 0;
 };
 
 TraceState& State() {
@@ -63,6 +68,10 @@ bool Trace::Open(const std::filesystem::path& path, Timings timings) {
     s.frames = 0;
     s.cpuSeconds = 0;
     s.timings = timings;
+    s.renderedFrames = 0;
+    s.wallSeconds = 0;
+    s.drawCalls = 0;
+    s.maxDrawCalls = 0;
     return true;
 }
 
@@ -97,13 +106,29 @@ void Trace::AddFrameTime(double cpuSeconds) {
     s.cpuSeconds += cpuSeconds;
 }
 
+void Trace::AddRenderedFrame(double wallSeconds, int drawCalls) {
+    TraceState& s = State();
+    if (!s.out) return;
+    s.renderedFrames++;
+    s.wallSeconds += wallSeconds;
+    s.drawCalls += drawCalls;
+    s.maxDrawCalls = std::max(s.maxDrawCalls, drawCalls);
+}
+
 void Trace::Close() {
     TraceState& s = State();
     if (!s.out) return;
     nlohmann::ordered_json line = Header("summary");
     line["frames"] = s.frames;
-    if (s.timings == Timings::Measured)
+    if (s.timings == Timings::Measured) {
         line["ms_per_frame"] = s.frames > 0 ? s.cpuSeconds * 1000.0 / static_cast<double>(s.frames) : 0.0;
+        if (s.renderedFrames > 0) {
+            const auto rendered = static_cast<double>(s.renderedFrames);
+            line["fps"] = s.wallSeconds > 0 ? rendered / s.wallSeconds : 0.0;
+            line["draw_calls"] = static_cast<double>(s.drawCalls) / rendered;
+            line["max_draw_calls"] = s.maxDrawCalls;
+        }
+    }
     WriteLine(line);
     s.out.reset();
 }

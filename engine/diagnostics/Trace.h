@@ -33,8 +33,12 @@ public:
     /// Adds the CPU time of one frame (seconds) to the summary.
     static void AddFrameTime(double cpuSeconds);
 
-    /// Writes the summary line {"event": "summary", "frames", "ms_per_frame" (measured only)} and
-    /// closes the file.
+    /// Adds one frame drawn into a window: its wall-clock time (seconds) and glDraw* calls. The
+    /// summary then also has "fps", "draw_calls" (mean) and "max_draw_calls".
+    static void AddRenderedFrame(double wallSeconds, int drawCalls);
+
+    /// Writes the summary line {"event": "summary", "frames", and when measured "ms_per_frame" and
+    /// the window's figures} and closes the file.
     static void Close();
 
     /// CPU seconds used by the whole process so far; the difference around a frame is its cost.

@@ -1,9 +1,8 @@
 // Ray casts, sphere casts and overlap tests against the world.
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSceneSync.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayShapeTest.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace eng {
@@ -88,9 +88,65 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
     const Filter& filter;
     bool collectAll;
-    std::vector<Hit> hits;       ///< Every hit, when collecting all.
-    std::optional<Hit> nearest;  ///< The nearest hit otherwise: sight checks run every frame, unallocated.
+    Hit nearest{nullptr, 1, btVector3(0, 0, 0)};  ///< Kept apart so a nearest-hit query allocates nothing.
+    std::vector<Hit> hits;                        ///< Every hit, when collecting all.
 };
+
+// Walks the broadphase along the ray and asks each object the collector takes. Boxes, spheres
+// and capsules are answered in closed form; other shapes by Bullet.
+template <class Collector>
+struct RayWalker : btDbvt::ICollide {
+    RayWalker(const btVector3& rayFrom, const btVector3& rayTo, Collector& c)
+        : from(rayFrom), to(rayTo), collector(c) {
+        const btVector3 dir = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            inverse[axis] = dir[axis] == 0 ? BT_LARGE_FLOAT : 1 / dir[axis];
+            signs[axis] = inverse[axis] < 0;
+        }
+        lambdaMax = dir.dot(to - from);
+    }
+    void Process(const btDbvtNode* leaf) override {
+        if (collector.m_closestHitFraction == 0) return;
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        if (!collector.needsCollision(proxy)) return;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape& shape = *object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (!bullet::HasClosedFormRayTest(shape)) {
+            const btTransform fromPose(btQuaternion::getIdentity(), from),
+                toPose(btQuaternion::getIdentity(), to);
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, &shape, pose, collector);
+            return;
+        }
+        bullet::ShapeRayHit hit;
+        int child = -1;
+        if (!bullet::RayTestShape(shape, pose.invXform(from), pose.invXform(to), hit, child)) return;
+        if (hit.fraction >= collector.m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo part{-1, child};
+        btCollisionWorld::LocalRayResult result(object, child >= 0 ? &part : nullptr,
+                                                pose.getBasis() * hit.normal, hit.fraction);
+        collector.addSingleResult(result, true);
+    }
+    btVector3 from, to;
+    btVector3 inverse;
+    unsigned signs[3];
+    btScalar lambdaMax;
+    Collector& collector;
+};
+
+// btDbvtBroadphase::rayTest would allocate a traversal stack for every ray (Debian's Bullet is
+// built thread-safe); the two trees are walked here on the broadphase's own stack, kept across
+// queries (queries run on the main thread only).
+template <class Collector>
+void CastRay(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, Collector& collector) {
+    RayWalker<Collector> walker(from, to, collector);
+    btAlignedObjectArray<const btDbvtNode*>& stack = broadphase.m_rayTestStacks[0];
+    const btVector3 none(0, 0, 0);
+    for (const btDbvt& tree : broadphase.m_sets) {
+        tree.rayTestInternal(tree.m_root, from, to, walker.inverse, walker.signs, walker.lambdaMax, none,
+                             none, stack, walker);
+    }
+}
 
 template <class Filter>
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
@@ -179,11 +235,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     if (!ClipToWorld(*_broadphase, _world->getNumCollisionObjects(), origin, dir, 0, distance)) return false;
     const QueryFilter filter{*this, mask, triggers};
     RayCollector<QueryFilter> collector(filter, false);
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
-    _world->rayTest(from, to, collector);
-    if (!collector.nearest) return false;
+    CastRay(static_cast<btDbvtBroadphase&>(*_broadphase), ToBt(origin), ToBt(origin + dir * distance),
+            collector);
+    if (!collector.nearest.collider) return false;
     if (hit) {
-        const auto& best = *collector.nearest;
+        const auto& best = collector.nearest;
         *hit = RaycastHit{};
         hit->distance = best.fraction * distance;
         hit->point = origin + dir * hit->distance;
@@ -205,7 +261,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     if (!ClipToWorld(*_broadphase, _world->getNumCollisionObjects(), origin, dir, 0, distance)) return hits;
     const QueryFilter filter{*this, mask, triggers};
     RayCollector<QueryFilter> collector(filter, true);
-    _world->rayTest(ToBt(origin), ToBt(origin + dir * distance), collector);
+    CastRay(static_cast<btDbvtBroadphase&>(*_broadphase), ToBt(origin), ToBt(origin + dir * distance),
+            collector);
     // One hit per collider: a mesh reports every triangle the ray crosses.
     std::sort(collector.hits.begin(), collector.hits.end(),
               [](const auto& a, const auto& b) { return a.fraction < b.fraction; });

@@ -50,6 +50,36 @@ void SetVertexLayout() {
                           reinterpret_cast<void*>(offsetof(RenderVertex, color)));
 }
 
+// Per-instance inputs: the model matrix at locations 4..7, the normal matrix at 8..11 (one
+// column each), read from the instance buffer at byte offset `first`.
+constexpr unsigned kInstanceLocation = 4;
+constexpr unsigned kInstanceColumns = 8;
+constexpr size_t kInstanceFloats = 32;
+
+void SetInstanceLayout(unsigned buffer, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+    for (unsigned column = 0; column < kInstanceColumns; ++column) {
+        const unsigned location = kInstanceLocation + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(first + column * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+// What the instance inputs read where no instance buffer is bound (world-space dynamic geometry).
+void SetIdentityInstance() {
+    for (unsigned column = 0; column < kInstanceColumns; ++column) {
+        const unsigned axis = column % 4;
+        glVertexAttrib4f(kInstanceLocation + column, axis == 0, axis == 1, axis == 2, axis == 3);
+    }
+}
+
+void AppendMatrix(std::vector<float>& out, const Matrix4x4& m) {
+    out.insert(out.end(), m.Data(), m.Data() + 16);
+}
+
 void UploadTexture(unsigned id, int width, int height, bool alphaOnly, const uint8_t* pixels, bool repeat,
                    bool nearest) {
     glBindTexture(GL_TEXTURE_2D, id);
@@ -90,6 +120,9 @@ bool GlBackend::Init(const WindowSettings& settings, ShaderLookup shaders, std::
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
     UploadTexture(_white, 1, 1, false, white, true, true);
+
+    glGenBuffers(1, &_instanceVbo);
+    SetIdentityInstance();
 
     glGenVertexArrays(1, &_dynamicVao);
     glGenBuffers(1, &_dynamicVbo);
@@ -145,9 +178,9 @@ GlBackend::~GlBackend() {
     }
     glDeleteTextures(1, &_white);
     const unsigned vaos[] = {_dynamicVao, _overlayVao};
-    const unsigned buffers[] = {_dynamicVbo, _dynamicIbo, _overlayVbo, _overlayIbo};
+    const unsigned buffers[] = {_dynamicVbo, _dynamicIbo, _overlayVbo, _overlayIbo, _instanceVbo};
     glDeleteVertexArrays(2, vaos);
-    glDeleteBuffers(4, buffers);
+    glDeleteBuffers(5, buffers);
 }
 
 Vector2Int GlBackend::DrawableSize() const {
@@ -372,14 +405,38 @@ void GlBackend::DrawQueue(const RenderQueue& queue, const RenderView& view, cons
                      static_cast<GLsizeiptr>(queue.Indices().size() * sizeof(uint32_t)),
                      queue.Indices().data(), GL_STREAM_DRAW);
     }
+    // Every mesh item's matrices go up in one buffer; a run of items with the same material and
+    // mesh is then one instanced draw. Instances draw in order, so blended runs keep theirs.
+    const std::vector<DrawItem>& items = queue.Items();
+    _instanceData.clear();
+    for (const DrawItem& item : items) {
+        if (!item.mesh) continue;
+        AppendMatrix(_instanceData, item.model);
+        AppendMatrix(_instanceData, item.model.Inverse().Transpose());
+    }
+    if (!_instanceData.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)),
+                     _instanceData.data(), GL_STREAM_DRAW);
+    }
     const std::string* currentShader = nullptr;
     GlProgram* program = nullptr;
     const Material* currentMaterial = nullptr;
     bool currentDynamic = false;
-    const Matrix4x4 identity = Matrix4x4::Identity();
-    for (const DrawItem& item : queue.Items()) {
+    size_t instance = 0;  // the next mesh item's slot in the instance buffer
+    for (size_t i = 0; i < items.size();) {
+        const DrawItem& item = items[i];
         Material& material = *item.material;
         const bool dynamic = item.mesh == nullptr;
+        size_t run = 1;
+        if (!dynamic) {
+            while (i + run < items.size() && items[i + run].material == item.material &&
+                   items[i + run].mesh == item.mesh && items[i + run].subMesh == item.subMesh)
+                ++run;
+        }
+        const size_t first = instance;
+        if (!dynamic) instance += run;
+        i += run;
         if (!currentShader || *currentShader != material.Shader()) {
             program = _shaders->Use(material.Shader());
             currentShader = &material.Shader();
@@ -392,27 +449,28 @@ void GlBackend::DrawQueue(const RenderQueue& queue, const RenderView& view, cons
             currentMaterial = &material;
             currentDynamic = dynamic;
         }
-        const Matrix4x4& model = dynamic ? identity : item.model;
-        glUniformMatrix4fv(program->model, 1, GL_FALSE, model.Data());
-        if (program->normalMatrix >= 0) {
-            const Matrix4x4 normal = model.Inverse().Transpose();
-            glUniformMatrix4fv(program->normalMatrix, 1, GL_FALSE, normal.Data());
-        }
-        uint32_t first = item.firstIndex, count = item.indexCount;
+        uint32_t firstIndex = item.firstIndex, count = item.indexCount;
         if (dynamic) {
             glBindVertexArray(_dynamicVao);
         } else {
             GpuMesh& gpu = Upload(*item.mesh);
             glBindVertexArray(gpu.vao);
+            SetInstanceLayout(_instanceVbo, first * kInstanceFloats * sizeof(float));
             const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
-            first = sub.firstIndex;
+            firstIndex = sub.firstIndex;
             count = sub.indexCount;
         }
         if (count == 0) continue;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        const auto* offset = reinterpret_cast<void*>(static_cast<uintptr_t>(firstIndex) * sizeof(uint32_t));
+        if (dynamic) {
+            SetIdentityInstance();  // the constants are not promised to outlive an instanced draw
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, offset);
+        } else {
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, offset,
+                                    static_cast<GLsizei>(run));
+        }
         ++_drawCalls;
-        _triangles += static_cast<int>(count / 3);
+        _triangles += static_cast<int>(count / 3 * (dynamic ? 1 : run));
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -117,6 +117,8 @@ private:
     int _offscreenWidth = 0, _offscreenHeight = 0;
     unsigned _dynamicVao = 0, _dynamicVbo = 0, _dynamicIbo = 0;
     unsigned _overlayVao = 0, _overlayVbo = 0, _overlayIbo = 0;
+    unsigned _instanceVbo = 0;         ///< Model and normal matrices of one queue's mesh items.
+    std::vector<float> _instanceData;  ///< Reused every queue.
     size_t _overlayIndexCount = 0;
     bool _overlayRangeWarned = false;
     int64_t _frame = 0;

@@ -73,9 +73,7 @@ GlProgram GlShaderLibrary::Link(const std::string& name, const std::string& vert
         program.failed = true;
         return program;
     }
-    program.model = glGetUniformLocation(program.id, "u_model");
     program.viewProj = glGetUniformLocation(program.id, "u_viewProj");
-    program.normalMatrix = glGetUniformLocation(program.id, "u_normalMatrix");
     program.useVertexColor = glGetUniformLocation(program.id, "u_useVertexColor");
     program.lightDir = glGetUniformLocation(program.id, "u_lightDir");
     program.lightColor = glGetUniformLocation(program.id, "u_lightColor");

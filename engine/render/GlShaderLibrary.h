@@ -20,7 +20,7 @@ struct GlProgram {
     };
     unsigned id = 0;
     bool failed = false;
-    int model = -1, viewProj = -1, normalMatrix = -1, useVertexColor = -1;
+    int viewProj = -1, useVertexColor = -1;
     int lightDir = -1, lightColor = -1, ambient = -1;
     int groundAmbient = -1, fogColor = -1, fogRange = -1, cameraPos = -1;
     std::vector<Uniform> properties;  ///< Uniforms named like material properties ("_...").

@@ -20,9 +20,13 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
+// The model and normal matrices come per instance, so repeated meshes draw in one call; a single
+// draw reads the same values from the attributes' current constants.
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in mat4 a_normalMatrix;
+#define u_model a_model
+#define u_normalMatrix a_normalMatrix
 uniform mat4 u_viewProj;
-uniform mat4 u_normalMatrix;
 uniform float u_useVertexColor;
 uniform vec4 _MainTex_ST;
 uniform vec4 _Time;

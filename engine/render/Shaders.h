@@ -3,8 +3,10 @@
 // the context and the common declarations in front of it.
 //
 // What a shader body can use (all declared by the common part):
-//   vertex inputs   a_position, a_normal, a_uv, a_color (locations 0..3);
-//   engine uniforms u_model, u_viewProj, u_normalMatrix (mat4), u_useVertexColor,
+//   vertex inputs   a_position, a_normal, a_uv, a_color (locations 0..3); u_model and
+//                   u_normalMatrix (mat4) are per-instance inputs (locations 4..11) under the
+//                   names the bodies use;
+//   engine uniforms u_viewProj, u_useVertexColor,
 //                   u_lightDir (towards the light), u_lightColor, u_ambient (sky side),
 //                   u_groundAmbient, u_fogColor, u_fogRange (start, 1 / span; 0: no fog),
 //                   u_cameraPos, _Time (t / 20, t, 2t, 3t in game seconds);

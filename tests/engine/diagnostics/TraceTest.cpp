@@ -51,6 +51,35 @@ TEST_F(TraceTest, LinesCarryTheFrameBothClocksAndTheFields) {
     EXPECT_NEAR(summary["ms_per_frame"].get<double>(), 3.0, 1e-9);
 }
 
+TEST_F(TraceTest, TheSummaryGivesFrameRateAndDrawCallsOnlyOfFramesDrawnInAWindow) {
+    const auto path = _dir / "t.jsonl";
+    Engine engine;
+    ASSERT_TRUE(Trace::Open(path));
+    Trace::AddFrameTime(0.001);
+    Trace::Close();
+    ASSERT_TRUE(Trace::Open(path));  // a new trace starts its figures afresh
+    Trace::AddRenderedFrame(0.010, 40);
+    Trace::AddRenderedFrame(0.030, 120);
+    Trace::AddRenderedFrame(0.010, 20);
+    Trace::Close();
+
+    const auto lines = test::ReadTraceLines(path);
+    ASSERT_EQ(lines.size(), 1u);
+    const nlohmann::json& summary = lines[0];
+    EXPECT_EQ(summary["frames"], 0);  // CPU time is counted on its own
+    EXPECT_NEAR(summary["fps"].get<double>(), 60.0, 1e-9);
+    EXPECT_NEAR(summary["draw_calls"].get<double>(), 60.0, 1e-9);
+    EXPECT_EQ(summary["max_draw_calls"], 120);
+
+    ASSERT_TRUE(Trace::Open(path));
+    Trace::AddFrameTime(0.001);
+    Trace::Close();
+    const auto headless = test::ReadTraceLines(path);
+    ASSERT_EQ(headless.size(), 1u);
+    EXPECT_FALSE(headless[0].contains("fps"));
+    EXPECT_FALSE(headless[0].contains("draw_calls"));
+}
+
 TEST_F(TraceTest, NothingIsWrittenWithoutAnOpenFile) {
     Trace::Record("ignored", {{"a", 1}});
     Trace::AddFrameTime(1);
