@@ -1,0 +1,5 @@
+#include "fuzz/programs/FuzzerEntry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::RunOneInput(fuzz::RemoteConfigOverrides, data, size);
+}
