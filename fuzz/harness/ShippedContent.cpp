@@ -25,6 +25,9 @@ ShippedContent::ShippedContent() {
     eng::RegisterAnimationKinds(*_assets);
     eng::RegisterSoundKind(*_assets);
     game::GameLayers::Install(*_assets);
+    // Everything shipped is loaded now, so an input that names many templates does not pay for
+    // their first load (on a busy machine that took 14 s and read as a hang).
+    _assets->LoadAll();
     _catalogue = _assets->Get<game::LevelObjectsConfig>("configs/LevelObjectsConfig");
     _environment = _assets->GetTemplate("templates/world/White_0");
 }
