@@ -149,15 +149,23 @@ std::optional<std::string> AssetDatabase::ReadText(const Entry& entry) {
     return std::move(text).str();
 }
 
+std::optional<json> AssetDatabase::ParseDocument(std::string_view text, const std::string& file) {
+    if (const std::optional<std::string> overCap = kDocumentCaps.Check(text)) {
+        Log::Error(file + ": (document): " + *overCap);
+        return std::nullopt;
+    }
+    try {
+        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::exception& e) {
+        Log::Error(file + ": not valid JSON: " + e.what());
+        return std::nullopt;
+    }
+}
+
 std::optional<json> AssetDatabase::ParseJson(const Entry& entry) {
     const std::optional<std::string> text = ReadText(entry);
     if (!text) return std::nullopt;
-    try {
-        return json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        Log::Error(entry.file + ": not valid JSON: " + e.what());
-        return std::nullopt;
-    }
+    return ParseDocument(*text, entry.file);
 }
 
 std::optional<json> AssetDatabase::ReadJson(std::string_view id) {
@@ -231,24 +239,32 @@ void AssetDatabase::LoadTemplate(Entry& entry) {
 void AssetDatabase::LoadConfig(Entry& entry) {
     const std::optional<json> document = ParseJson(entry);
     if (!document) return;
-    ReadContext context{entry.file, this};
-    if (!JsonReader::CheckObject(*document, context, "")) return;
-    const auto type = document->find("type");
-    if (type == document->end() || !type->is_string()) {
-        context.Error("type", type == document->end() ? std::string("missing (the configuration type name)")
-                                                      : "expected string, got " + JsonReader::KindOf(*type));
-        return;
-    }
-    const TypeInfo* info = TypeRegistry::Find(type->get_ref<const std::string&>());
-    if (!info || !info->createConfig) {
-        context.Error("type", "unknown configuration type '" + type->get<std::string>() + "'");
-        return;
-    }
-    entry.object = info->createConfig();
+    const TypeInfo* info = nullptr;
+    entry.object = ReadConfig(*document, entry.file, info);
+    if (!entry.object) return;
     entry.type = info->type;
     entry.typeName = "configuration asset of type " + info->name;
-    JsonReader reader(*document, context, "");
-    info->reflectConfig(entry.object.get(), reader);
+}
+
+std::shared_ptr<void> AssetDatabase::ReadConfig(const json& document, const std::string& file,
+                                                const TypeInfo*& info) {
+    ReadContext context{file, this};
+    if (!JsonReader::CheckObject(document, context, "")) return {};
+    const auto type = document.find("type");
+    if (type == document.end() || !type->is_string()) {
+        context.Error("type", type == document.end() ? std::string("missing (the configuration type name)")
+                                                     : "expected string, got " + JsonReader::KindOf(*type));
+        return {};
+    }
+    info = TypeRegistry::Find(type->get_ref<const std::string&>());
+    if (!info || !info->createConfig) {
+        context.Error("type", "unknown configuration type '" + type->get<std::string>() + "'");
+        return {};
+    }
+    std::shared_ptr<void> config = info->createConfig();
+    JsonReader reader(document, context, "");
+    info->reflectConfig(config.get(), reader);
+    return config;
 }
 
 void* AssetDatabase::ObjectOf(const Entry& entry) const {

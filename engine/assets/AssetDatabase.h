@@ -23,12 +23,15 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/assets/JsonTextCaps.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 
 namespace eng {
+
+struct TypeInfo;
 
 /// One file handed to a kind's loader.
 struct AssetSource {
@@ -98,6 +101,18 @@ public:
     /// The parsed JSON of a file (scenes and other documents); nullopt and an
     /// error naming the file when it is missing or not JSON.
     std::optional<nlohmann::json> ReadJson(std::string_view id);
+
+    /// Caps on every JSON document the database parses (templates, configurations, scenes);
+    /// the largest shipped one is 29 KB and 20 levels deep.
+    static constexpr JsonTextCaps kDocumentCaps{.maxBytes = 4u << 20, .maxDepth = 64};
+    /// Parses a document as the database does (comments allowed, caps kept); nullopt and an
+    /// error "FILE: ..." when it breaks a cap or is not JSON.
+    static std::optional<nlohmann::json> ParseDocument(std::string_view text, const std::string& file);
+    /// A configuration asset {"type": "RegisteredConfig", fields...} from its parsed document, with
+    /// its registered type in info; nullptr, with errors naming file and the member, when the type
+    /// is missing or unknown.
+    std::shared_ptr<void> ReadConfig(const nlohmann::json& document, const std::string& file,
+                                     const TypeInfo*& info);
 
     /// A loader for every file under folder ("sounds"); replaces the text kind there.
     void RegisterKind(std::string folder, Loader loader);

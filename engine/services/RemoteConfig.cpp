@@ -12,6 +12,9 @@ namespace eng {
 namespace {
 
 bool IsInt(const nlohmann::json& value) {
+    // Read as signed, 18446744073709551615 would pass as -1.
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
     if (value.is_number_integer()) {
         const auto v = value.get<std::int64_t>();
         return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();

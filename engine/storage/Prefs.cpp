@@ -243,6 +243,74 @@ bool MoveAside(const std::filesystem::path& path, const std::filesystem::path& a
     return true;
 }
 
+// Faults of the file's medium rather than its content: a full disk, a read-only folder or
+// mount, an I/O error. Writing cannot succeed until someone acts, but reading may.
+bool IsStorageFault(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// Copies every stored row, each value in the storage class it has, from one open
+// database to another; the SQLite result code.
+int CopyRows(sqlite3* from, sqlite3* to) {
+    sqlite3_stmt* rawRead = nullptr;
+    int code = sqlite3_prepare_v2(from, "SELECT key, kind, value FROM prefs", -1, &rawRead, nullptr);
+    const Statement read(rawRead);
+    if (code != SQLITE_OK) return code;
+    sqlite3_stmt* rawWrite = nullptr;
+    code = sqlite3_prepare_v2(to, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
+                              &rawWrite, nullptr);
+    const Statement write(rawWrite);
+    if (code != SQLITE_OK) return code;
+    while ((code = sqlite3_step(rawRead)) == SQLITE_ROW) {
+        for (int column = 0; column < 3; ++column)
+            sqlite3_bind_value(rawWrite, column + 1, sqlite3_column_value(rawRead, column));
+        code = sqlite3_step(rawWrite);
+        sqlite3_reset(rawWrite);
+        if (code != SQLITE_DONE) return code;
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// "file:" URI of a path, with the characters a URI gives meaning to escaped.
+std::string FileUri(const std::filesystem::path& path, std::string_view query) {
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* const hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+// The stored rows of a file that cannot be opened for writing, copied into to. A WAL file in
+// a read-only folder cannot make its shared-memory index, so the last try reads it as a file
+// that nothing changes, which holds while this run does not write it.
+bool ReadStoredRows(const std::filesystem::path& path, sqlite3* to, std::string& reason) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return false;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int opened = sqlite3_open_v2(FileUri(path, query).c_str(), &raw,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const Database from(raw);
+        if (opened != SQLITE_OK) {
+            reason = ErrorText(from.get(), opened);
+            continue;
+        }
+        const int copied = CopyRows(from.get(), to);
+        if (copied == SQLITE_OK) return true;
+        reason = ErrorText(from.get(), copied);
+    }
+    return false;
+}
+
 std::unique_ptr<Prefs>& CurrentSlot() {
     static std::unique_ptr<Prefs> current;
     return current;
@@ -307,33 +375,60 @@ struct Prefs::Impl {
         }
     }
 
-    template <class BindValue>
-    bool Write(std::string_view key, const char* kind, BindValue bindValue) {
-        if (!connection.set) return false;
-        StatementUse use(connection.set.get());
-        int code = use.BindText(1, key);
-        if (code == SQLITE_OK) code = sqlite3_bind_text(use.Get(), 2, kind, -1, SQLITE_STATIC);
-        if (code == SQLITE_OK) code = bindValue(use);
+    /// Runs one of the connection's statements with its values bound; the SQLite result code.
+    template <class Bind>
+    int Execute(Statement Connection::*statement, Bind bind) {
+        const Statement& prepared = connection.*statement;
+        if (!prepared) return SQLITE_MISUSE;
+        StatementUse use(prepared.get());
+        int code = bind(use);
         if (code == SQLITE_OK) code = sqlite3_step(use.Get());
+        return code;
+    }
+
+    /// A change of the stored settings. When the file cannot take it (full disk, read-only
+    /// folder), the settings move to memory once, with everything stored so far, and the change
+    /// is made there: the run plays on with one error logged, and the file keeps what it had.
+    template <class Bind>
+    bool Change(Statement Connection::*statement, Bind bind, const std::string& what) {
+        int code = Execute(statement, bind);
+        if (code != SQLITE_DONE && !path.empty() && IsStorageFault(code) &&
+            MoveToMemory(ErrorText(connection.db.get(), code))) {
+            code = Execute(statement, bind);
+        }
         if (code != SQLITE_DONE) {
-            Log::Error("Cannot store setting " + Quoted(key) + " in " + Where() + ": " +
-                       ErrorText(connection.db.get(), code));
+            Log::Error("Cannot " + what + " in " + Where() + ": " + ErrorText(connection.db.get(), code));
             return false;
         }
         return true;
     }
 
-    bool Run(const Statement& statement, std::string_view key, bool bindKey, std::string_view what) {
-        if (!statement) return false;
-        StatementUse use(statement.get());
-        int code = bindKey ? use.BindText(1, key) : SQLITE_OK;
-        if (code == SQLITE_OK) code = sqlite3_step(use.Get());
-        if (code != SQLITE_DONE) {
-            Log::Error("Cannot " + std::string(what) + " in " + Where() + ": " +
-                       ErrorText(connection.db.get(), code));
-            return false;
-        }
+    bool MoveToMemory(const std::string& reason) {
+        OpenResult memory = TryOpen(":memory:");
+        if (memory.outcome != OpenOutcome::Ok) return false;
+        const int copied = CopyRows(connection.db.get(), memory.connection.db.get());
+        Fail("Settings file " + path.string(), "cannot be written: " + reason,
+             copied == SQLITE_OK
+                 ? "settings changed from now on are kept in memory for this run; what "
+                   "was stored before stays in the file"
+                 : "settings are kept in memory for this run, without the stored ones (" +
+                       ErrorText(connection.db.get(), copied) + "); the file is left as it is");
+        path.clear();
+        connection = std::move(memory.connection);
         return true;
+    }
+
+    template <class BindValue>
+    bool Write(std::string_view key, const char* kind, BindValue bindValue) {
+        return Change(
+            &Connection::set,
+            [&](StatementUse& use) {
+                int code = use.BindText(1, key);
+                if (code == SQLITE_OK) code = sqlite3_bind_text(use.Get(), 2, kind, -1, SQLITE_STATIC);
+                if (code == SQLITE_OK) code = bindValue(use);
+                return code;
+            },
+            "store setting " + Quoted(key));
     }
 };
 
@@ -366,9 +461,16 @@ Prefs::Prefs(const std::filesystem::path& path) : _impl(std::make_unique<Impl>()
         _impl->connection = std::move(result.connection);
         return;
     }
-    Fail("Settings file " + path.string(), "cannot be opened: " + result.reason,
-         "settings are kept in memory for this run");
     OpenResult memory = TryOpen(":memory:");
+    std::string readReason;
+    if (result.outcome == OpenOutcome::Unusable && memory.outcome == OpenOutcome::Ok &&
+        ReadStoredRows(path, memory.connection.db.get(), readReason)) {
+        Fail("Settings file " + path.string(), "cannot be opened for writing: " + result.reason,
+             "the stored settings are read, and changes are kept in memory for this run");
+    } else {
+        Fail("Settings file " + path.string(), "cannot be opened: " + result.reason,
+             "settings are kept in memory for this run");
+    }
     _impl->connection = std::move(memory.connection);
 }
 
@@ -449,11 +551,14 @@ bool Prefs::HasKey(std::string_view key) const {
 }
 
 bool Prefs::DeleteKey(std::string_view key) {
-    return _impl->Run(_impl->connection.remove, key, true, "delete setting " + Quoted(key));
+    return _impl->Change(
+        &Connection::remove, [key](StatementUse& use) { return use.BindText(1, key); },
+        "delete setting " + Quoted(key));
 }
 
 bool Prefs::DeleteAll() {
-    return _impl->Run(_impl->connection.removeAll, {}, false, "delete all settings");
+    return _impl->Change(
+        &Connection::removeAll, [](StatementUse&) { return SQLITE_OK; }, "delete all settings");
 }
 
 const std::filesystem::path& Prefs::Path() const {

@@ -19,8 +19,9 @@ public:
 
     /// Opens or creates the database at path (parent folders are created). A file that is
     /// corrupt or not a settings database is logged, kept beside it as path + ".corrupt"
-    /// (with its -wal/-shm), and a fresh database is used. When no file can be used at all
-    /// (no permission, locked, disk error) the settings live in memory for this run, logged.
+    /// (with its -wal/-shm), and a fresh database is used. When the file cannot be opened for
+    /// writing (a read-only folder, no permission, locked, disk error) the settings live in memory
+    /// for this run, starting from what the file holds when it can still be read; one error says so.
     explicit Prefs(const std::filesystem::path& path);
     /// A store in memory only; nothing outlives it.
     Prefs();
@@ -42,7 +43,10 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
     /// Stores the value under key, replacing whatever kind was there; durable on return.
-    /// False (logged, naming the key and the file) when the write failed.
+    /// When the file stops taking writes (a full disk, a folder made read-only) one error names
+    /// the file, the settings move to memory with everything stored so far, and this and later
+    /// writes are kept there for the run (Persistent() turns false); the file keeps what it had.
+    /// False (logged, naming the key and the file) when the write failed even so.
     bool SetInt(std::string_view key, int value);
     /// NaN is refused (SQLite cannot keep it): logged, nothing written, false.
     bool SetFloat(std::string_view key, float value);

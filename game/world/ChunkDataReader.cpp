@@ -22,6 +22,10 @@ void LogProblems(const std::string& file, const std::vector<DocumentProblem>& pr
 
 std::optional<ChunkData> ChunkDataReader::Parse(std::string_view text,
                                                 std::vector<DocumentProblem>& problems) {
+    if (const std::optional<std::string> overCap = kTextCaps.Check(text)) {
+        problems.push_back({"(document)", *overCap});
+        return std::nullopt;
+    }
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
@@ -51,6 +55,10 @@ std::optional<ChunkData> ChunkDataReader::Parse(std::string_view text,
     if (const nlohmann::json* list = V::Member(document, "LevelObjects")) {
         if (!list->is_array()) {
             V::WrongKind("LevelObjects", "an array", *list, problems);
+        } else if (list->size() > kMaxLevelObjects) {
+            problems.push_back({"LevelObjects", "holds " + std::to_string(list->size()) +
+                                                    " entries, over the cap of " +
+                                                    std::to_string(kMaxLevelObjects) + " level objects"});
         } else {
             for (size_t i = 0; i < list->size(); ++i) {
                 auto entry = LevelObjectDataConverter::Read((*list)[i], V::At("LevelObjects", i), problems);
@@ -81,6 +89,14 @@ std::optional<std::string> ChunkDataReader::ReadText(const std::string& path) {
 }
 
 std::optional<ChunkData> ChunkDataReader::FromFile(const std::string& path) {
+    // Refused before reading, so a huge file given by mistake costs nothing.
+    std::error_code sizeError;
+    const uintmax_t bytes = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && bytes > kTextCaps.maxBytes) {
+        eng::Log::Error(path + ": (document): is " + std::to_string(bytes) + " bytes, over the cap of " +
+                        std::to_string(kTextCaps.maxBytes) + " bytes");
+        return std::nullopt;
+    }
     const std::optional<std::string> text = ReadText(path);
     if (!text) {
         eng::Log::Error(path + ": (document): cannot be read");

@@ -1,6 +1,9 @@
 // Reads chunk documents (JSON text) into ChunkData with the level-object
 // converter. A text that is not JSON, or that holds a value of the wrong kind
 // anywhere, gives no chunk data; every problem names the member it concerns.
+// Documents beyond the caps below are refused before they are read: building
+// thousands of objects stalls the level start for seconds, and a text of
+// millions of nested brackets would exhaust memory in the parser.
 #pragma once
 
 #include <optional>
@@ -8,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/JsonTextCaps.h"
 #include "engine/assets/TextAsset.h"
 #include "game/world/ChunkData.h"
 #include "game/world/DocumentProblem.h"
@@ -16,6 +20,11 @@ namespace game {
 
 class ChunkDataReader {
 public:
+    /// Size and nesting caps of a chunk document; shipped levels are under 5 KB and 4 levels deep.
+    static constexpr eng::JsonTextCaps kTextCaps{.maxBytes = 1u << 20, .maxDepth = 16};
+    /// Most entries "LevelObjects" may hold; 2,000 build in well under a second. [Limit: >= 1]
+    static constexpr size_t kMaxLevelObjects = 2000;
+
     /// The document in text, or nullopt with the reasons in problems. Name is left empty.
     static std::optional<ChunkData> Parse(std::string_view text, std::vector<DocumentProblem>& problems);
     /// A document as the game reads it: nullopt for a missing asset; otherwise parsed, each

@@ -29,10 +29,13 @@ void LevelObjectsConfig::Init() {
         }
         LevelObjectBase* levelObject = item.Prototype();
         if (!levelObject) {
+            // An empty id means the reference itself failed, which the reader has named already.
             eng::Fail(kOwner,
-                      label + " '" + item.Id + "': template '" + item.Template.Id() +
-                          "' has no level object on its root",
-                      "skipped");
+                      label + " '" + item.Id + "': " +
+                          (item.Template.Id().empty()
+                               ? std::string("its template did not load")
+                               : "template '" + item.Template.Id() + "' has no level object on its root"),
+                      "skipped; levels that place it go on without it");
             continue;
         }
         if (_levelObjectsGuidDb.count(item.Id)) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -83,8 +84,12 @@ TEST(PrefsDurability, AKilledWriterLosesNoFinishedWrite) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> killAfterMs(1, 120);
 
-    constexpr int kRounds = 5;
-    for (int round = 0; round < kRounds; ++round) {
+    // A few rounds on every test run; scripts/settings-faults asks for hundreds.
+    const char* asked = std::getenv("PATHSTRIKE_SIGKILL_ROUNDS");
+    const int rounds = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 5;
+    size_t acknowledged = 0;
+    size_t found = 0;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -126,6 +131,8 @@ TEST(PrefsDurability, AKilledWriterLosesNoFinishedWrite) {
             }
         }
         EXPECT_EQ(missing, 0) << "of " << finished.size() << " finished writes";
+        acknowledged += finished.size();
+        found += finished.size() - static_cast<size_t>(missing);
         EXPECT_GE(prefs.GetInt(Key(round, "last", 0), -1), finished.back());
         // The earlier rounds' writes are still there after this round's kill.
         for (int earlier = 0; earlier < round; ++earlier)
@@ -133,6 +140,8 @@ TEST(PrefsDurability, AKilledWriterLosesNoFinishedWrite) {
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
         EXPECT_EQ(log.Count(LogLevel::Warning), 0);
     }
+    std::printf("SIGKILL rounds: %d, writes acknowledged: %zu, found after the kill: %zu\n", rounds,
+                acknowledged, found);
 }
 
 }  // namespace

@@ -72,6 +72,23 @@ TEST_F(LevelObjectsConfigTest, ItemsWithoutIdNameOrLevelObjectAreLeftOutWithAnEr
               1);
 }
 
+TEST_F(LevelObjectsConfigTest, AnItemWhoseTemplateIsMissingIsNamedByFileAndMemberAndTheRestStay) {
+    const auto json = nlohmann::json::parse(R"({"_levelObjects": [
+        {"Id": "pillar", "Name": "Pillar", "Template": "asset:templates/world/NoSuchPillar"},
+        {"Id": "wall4", "Name": "Wall4", "Template": "asset:templates/world/Wall4"}]})");
+    LevelObjectsConfig config;
+    eng::LogCapture log;
+    eng::ReadContext context{"configs/Test.json", assets};
+    eng::JsonReader::Apply(json, config, context, "");
+    EXPECT_EQ(log.Count(eng::LogLevel::Error,
+                        "configs/Test.json: _levelObjects[0].Template: 'asset:templates/world/NoSuchPillar': "
+                        "no such asset"),
+              1);
+    EXPECT_NE(config.GetLevelObject("wall4"), nullptr);
+    EXPECT_EQ(config.GetLevelObject("pillar"), nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "item 0 'pillar': its template did not load; skipped"), 1);
+}
+
 TEST_F(LevelObjectsConfigTest, TheShippedCatalogueNamesEveryItemWithItsLowerCaseId) {
     LevelObjectsConfig* catalogue = Catalogue();
     ASSERT_NE(catalogue, nullptr);
