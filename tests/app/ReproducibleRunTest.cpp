@@ -75,7 +75,8 @@ TEST(ReproducibleRun, AMonkeyRunThatHoldsLeavesNoRecordingBehind) {
     EXPECT_FALSE(std::filesystem::exists(dir / "D" / "monkey-seed9.replay"));
 }
 
-// Two pillars where the pool may hold one: the invariant breaks as soon as the menu builds the level.
+// Two pillars where the pool may hold one: the invariant breaks as soon as the level is built (by the
+// checker off to the side, or by the menu).
 TEST(ReproducibleRun, AMonkeyRunThatBreaksAnInvariantKeepsItsRecordingAndTheReplayBreaksItAlike) {
     ScratchDir dir;
     eng::test::WriteBytes(dir / "Pillars.json", R"({"GoalType": 7, "StartPos": {"Z": -6}, "LevelObjects": [
@@ -86,7 +87,7 @@ TEST(ReproducibleRun, AMonkeyRunThatBreaksAnInvariantKeepsItsRecordingAndTheRepl
                                    (dir / "a.jsonl").string(), "--data-dir", (dir / "A").string()});
     EXPECT_EQ(run.exitCode, 3) << Tail(run.err);
     const std::string all = run.out + run.err;
-    EXPECT_NE(all.find("the pool of Pillar holds 2 instances (0 idle), more than 1"), std::string::npos)
+    EXPECT_NE(all.find("the pool of Pillar holds 2 instances ("), std::string::npos)
         << Tail(all);
     const auto kept = dir / "A" / "monkey-seed5.replay";
     ASSERT_TRUE(std::filesystem::exists(kept));

@@ -40,6 +40,8 @@ protected:
         BuildScene();
         player = manager->CurrentPlayer().Value().Get();
         ASSERT_NE(player, nullptr);
+        // On the ground, as in play, not on the deck of the menu's drop ship.
+        manager->MovePlayerToChunkStartPos();
     }
     TurretSeat* RentSeat(const eng::Vector3& pos) {
         eng::GameObject* seatTemplate = assets->GetTemplate("templates/world/props/TurretSeat");
