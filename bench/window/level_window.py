@@ -8,7 +8,7 @@ largest glDraw* calls of a frame (overlays included); the peak resident memory i
 process's own (getrusage of the finished child, not the X server's).
 
     bench/window/level_window.py [--binary build/release/apps/pathstrike/pathstrike]
-                                 [--level assets/levels/Level_13.json] [--frames 600] [--runs 3]
+                                 [--level assets/levels/Level_7.json] [--frames 600] [--runs 3]
 """
 import argparse
 import json
@@ -49,7 +49,7 @@ def one_run(binary, level, frames, size):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", default="build/release/apps/pathstrike/pathstrike")
-    parser.add_argument("--level", default="assets/levels/Level_13.json")
+    parser.add_argument("--level", default="assets/levels/Level_7.json")
     parser.add_argument("--frames", type=int, default=600)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--window", default="540x960")

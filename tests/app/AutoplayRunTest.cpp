@@ -151,7 +151,7 @@ TEST(AutoplayRun, WinsTheKillLevelsByKillingEveryEnemyFirst) {
     struct Case {
         const char* level;
         int deaths;
-    } cases[] = {{"Level_12", 1}, {"Level_14", 1}};
+    } cases[] = {{"Level_6", 1}, {"Level_9", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         ScratchDir dir;

@@ -22,9 +22,9 @@ struct PlatformWorld : bench::BenchWorld {
     eng::NavMeshBuilder* builder = nullptr;
 
     PlatformWorld() {
-        std::optional<ChunkData> data = ChunkDataReader::FromAsset(assets->GetText("levels/Level_20"));
+        std::optional<ChunkData> data = ChunkDataReader::FromAsset(assets->GetText("levels/Level_22"));
         if (!data) {
-            eng::Fail("MovingPlatformBench", "levels/Level_20 does not read", "nothing is measured");
+            eng::Fail("MovingPlatformBench", "levels/Level_22 does not read", "nothing is measured");
             return;
         }
         chunk = Build(*data);
@@ -42,7 +42,7 @@ struct PlatformWorld : bench::BenchWorld {
 void Run(benchmark::State& state, bool moving) {
     PlatformWorld world;
     if (!world.chunk || !world.builder) {
-        state.SkipWithError("Level_20 or its navigation builder is missing");
+        state.SkipWithError("Level_22 or its navigation builder is missing");
         return;
     }
     if (!moving) world.HoldPlatformsStill();
