@@ -4,6 +4,7 @@
 // level it cannot win it gives up, naming it, with exit status 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -73,6 +74,51 @@ TEST(AutoplayRun, WinsTheTutorialAndFiveLevelsThenTheNextLaunchContinues) {
     EXPECT_EQ(completed2[0].value("level", -1), 6);
     eng::Prefs prefs(data / eng::Prefs::kFileName);
     EXPECT_EQ(prefs.GetInt("GameProgress"), 7);
+}
+
+// The whole main set, as a player meets it: every level in order, lost now and then but never given
+// up on, the tutorial never lost; the next launch goes on into the random levels after the list.
+TEST(AutoplayRun, WinsEveryLevelOfTheMainSetInOrderAndTheNextLaunchPlaysOnAtRandom) {
+    std::vector<std::string> chunks;
+    std::vector<std::string> levels;
+    {
+        std::ifstream file(std::string(PATHSTRIKE_SOURCE_DIR) + "/assets/configs/LevelSet_Main.json");
+        const nlohmann::json set = nlohmann::json::parse(file);
+        for (const char* list : {"TutorialLevels", "Levels"}) {
+            for (const auto& asset : set.at(list)) {
+                const std::string id = asset.get<std::string>();
+                const std::string name = id.substr(id.rfind('/') + 1);
+                chunks.push_back("Chunk_" + name);
+                if (std::string(list) == "Levels") levels.push_back(chunks.back());
+            }
+        }
+    }
+    ASSERT_GE(levels.size(), 30u);
+    ScratchDir dir;
+    const auto data = dir / "D";
+    const auto trace = dir / "t.jsonl";
+    auto run =
+        RunPathstrike(dir, {"--headless", "--autoplay", "--levels", std::to_string(chunks.size()), "--frames",
+                            "900000", "--seed", "7", "--trace", trace.string(), "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
+    const auto lines = ReadTraceLines(trace);
+    std::vector<std::string> won;
+    for (const auto& line : Events(lines, "level_completed"))
+        won.push_back(line.value("chunk", ""));
+    EXPECT_EQ(won, chunks);
+    for (const auto& failed : Events(lines, "level_failed"))
+        EXPECT_NE(failed.value("chunk", ""), "Chunk_Tutorial_0") << "the tutorial cannot be lost";
+
+    const auto trace2 = dir / "t2.jsonl";
+    run = RunPathstrike(dir, {"--headless", "--autoplay", "--levels", "1", "--frames", "60000", "--seed", "7",
+                              "--trace", trace2.string(), "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
+    const auto started = Events(ReadTraceLines(trace2), "level_started");
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.front().value("level", -1), static_cast<int>(chunks.size()));
+    const std::string next = started.front().value("chunk", "");
+    EXPECT_NE(std::find(levels.begin(), levels.end(), next), levels.end())
+        << next << " is one of the set's levels";
 }
 
 }  // namespace
