@@ -144,11 +144,12 @@ void AutoplayBot::HoldFinger() {
     _holding = true;
 }
 
-void AutoplayBot::ReleaseFinger() {
-    if (!_holding) return;
+bool AutoplayBot::ReleaseFinger() {
+    if (!_holding) return false;
     _holding = false;
     if (eng::InputSystem* input = eng::Input::System())
         input->Scripted().PointerUp(_settings.holdFingerId, _holdAt);
+    return true;
 }
 
 bool AutoplayBot::Tap(const eng::Button* button) {
@@ -211,10 +212,7 @@ bool AutoplayBot::PlaySeat(double now) {
         return false;
     }
     // The seat's stick follows a finger down anywhere: the speed-up finger must not steer it.
-    if (_holding) {
-        ReleaseFinger();
-        return true;
-    }
+    if (ReleaseFinger()) return true;
     if (_seatedSince < 0) _seatedSince = _seatLastEnemyAt = now;
     const auto* turret = dynamic_cast<const TurretSeat*>(seat);
     const WeaponBase* gun = turret ? turret->Weapon() : nullptr;
@@ -285,10 +283,7 @@ bool AutoplayBot::ReleaseAbility() {
     }
     if (near < 2) return false;
     // The speed-up finger comes off first: a tap is a lone quick touch.
-    if (_holding) {
-        ReleaseFinger();
-        return true;
-    }
+    if (ReleaseFinger()) return true;
     // High over the field, clear of the seat's stick and buttons: any quick tap counts.
     // A frame with no finger first, so the tap is not read as the end of the last stick hold.
     input->Scripted().Tap(_settings.fingerId,

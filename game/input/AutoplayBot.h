@@ -84,7 +84,8 @@ private:
     bool DrawPathToFinish();
     /// Puts the speed-up finger down in the middle of the playfield.
     void HoldFinger();
-    void ReleaseFinger();
+    /// Lifts the speed-up finger; false when none was down.
+    bool ReleaseFinger();
     /// Aims the seat's gun or stands up; false while not seated.
     bool PlaySeat(double now);
     /// A quick tap over the field when the ability is full and enemies are near; false otherwise.
