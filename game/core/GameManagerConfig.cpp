@@ -34,19 +34,19 @@ const LevelSet* GameManagerConfig::GetCurrentLevelSet() const {
     return _levelSets[index].Get();
 }
 
-const eng::TextAsset* GameManagerConfig::GetChunkAssetByProgress(int curProgress) const {
+GameManagerConfig::LevelSlot GameManagerConfig::SlotByProgress(int curProgress) const {
     if (curProgress < 0) {
-        curProgress = 0;
         eng::Log::Error("Current progress below zero!!! " + std::to_string(curProgress));
+        curProgress = 0;
     }
     const LevelSet* set = GetCurrentLevelSet();
     const int tutorials = set ? static_cast<int>(set->TutorialLevels.size()) : 0;
     const int levels = set ? static_cast<int>(set->Levels.size()) : 0;
-    if (curProgress < tutorials) return set->TutorialLevels[curProgress].Get();
+    if (curProgress < tutorials) return {&set->TutorialLevels, static_cast<size_t>(curProgress)};
     if (levels == 0) {
-        return eng::Recover<const eng::TextAsset*>(
+        return eng::Recover<LevelSlot>(
             "GameManagerConfig", "the level set has no levels for progress " + std::to_string(curProgress),
-            "no chunk document", nullptr);
+            "no chunk document", {});
     }
     int a = curProgress - tutorials;
     if (a >= levels) {
@@ -54,12 +54,40 @@ const eng::TextAsset* GameManagerConfig::GetChunkAssetByProgress(int curProgress
         eng::Random::InitState(static_cast<uint32_t>(curProgress));
         a = eng::Random::Range(0, levels);
     }
-    return set->Levels[a].Get();
+    return {&set->Levels, static_cast<size_t>(a)};
+}
+
+const eng::TextAsset* GameManagerConfig::GetChunkAssetByProgress(int curProgress) const {
+    const LevelSlot slot = SlotByProgress(curProgress);
+    return slot.list ? (*slot.list)[slot.index].Get() : nullptr;
 }
 
 std::optional<ChunkData> GameManagerConfig::GetChunkConfigByProgress(int curProgress) const {
     if (!_chunkOverride.empty()) return ChunkDataReader::FromFile(_chunkOverride);
-    return ExtractChunkData(GetChunkAssetByProgress(curProgress));
+    const LevelSlot slot = SlotByProgress(curProgress);
+    if (!slot.list) return std::nullopt;
+    if (std::optional<ChunkData> data = ExtractChunkData((*slot.list)[slot.index].Get())) return data;
+    return ReadableLevelInPlaceOf(curProgress, slot);
+}
+
+// A level file that is missing or does not read costs the player that level, not the game: an
+// empty playfield has no finish, and nobody could leave it.
+std::optional<ChunkData> GameManagerConfig::ReadableLevelInPlaceOf(int curProgress,
+                                                                   LevelSlot unreadable) const {
+    const std::vector<eng::AssetRef<eng::TextAsset>>& levels = GetCurrentLevelSet()->Levels;
+    const bool inLevels = unreadable.list == &levels;
+    const size_t first = inLevels ? unreadable.index + 1 : 0;
+    for (size_t step = 0; step < levels.size(); ++step) {
+        const size_t index = (first + step) % levels.size();
+        if (inLevels && index == unreadable.index) continue;
+        std::optional<ChunkData> data = ExtractChunkData(levels[index].Get());
+        if (!data) continue;
+        eng::Warn("GameManagerConfig",
+                  "the level for progress " + std::to_string(curProgress) + " is missing or does not read",
+                  "playing Levels[" + std::to_string(index) + "] (" + data->Name + ") in its place");
+        return data;
+    }
+    return std::nullopt;
 }
 
 std::optional<ChunkData> GameManagerConfig::ExtractChunkData(const eng::TextAsset* asset) {

@@ -59,6 +59,15 @@ struct GameManagerConfig {
     eng::ObservableValue<int> CurrentSettingPresetId{0};
     std::string _chunkOverride;  ///< Not authored: set by the level tools of the app.
 
+    /// Where a progress value lands in the current set: a list (tutorial levels or levels) and
+    /// an index in it; no list when the set has no levels.
+    struct LevelSlot {
+        const std::vector<eng::AssetRef<eng::TextAsset>>* list = nullptr;
+        size_t index = 0;
+    };
+    LevelSlot SlotByProgress(int curProgress) const;
+    std::optional<ChunkData> ReadableLevelInPlaceOf(int curProgress, LevelSlot unreadable) const;
+
     // Switches of the remote configuration.
     static int SettingPresetIdDefault();
     static bool IsActionCameraEnabled();
@@ -73,8 +82,9 @@ struct GameManagerConfig {
     /// the set has no levels.
     const eng::TextAsset* GetChunkAssetByProgress(int curProgress) const;
     int GetTotalUniqLevelsCount() const;
-    /// The level document for a progress value, read (Name set); nullopt, logged, when it is
-    /// missing or broken. With a chunk override every progress gives that document.
+    /// The level document for a progress value, read (Name set). When it is missing or broken
+    /// (logged against its file) the next level of the set that reads is played in its place;
+    /// nullopt when none reads. With a chunk override every progress gives that document.
     std::optional<ChunkData> GetChunkConfigByProgress(int curProgress) const;
     /// A document asset read as the game reads levels; nullopt for a missing or broken one.
     static std::optional<ChunkData> ExtractChunkData(const eng::TextAsset* asset);

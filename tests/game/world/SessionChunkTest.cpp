@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "SessionFixture.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -129,6 +130,34 @@ TEST_F(SessionChunkTest, ProgressPicksTheTutorialThenTheLevelsByName) {
     const auto past = config->GetChunkConfigByProgress(17);
     ASSERT_TRUE(past);
     EXPECT_EQ(past->Name, config->GetChunkConfigByProgress(17)->Name);  // the same level every time
+}
+
+TEST_F(SessionChunkTest, AMissingOrBrokenLevelOfTheSetIsPassedOverForTheNextThatReads) {
+    auto& levels = const_cast<LevelSet*>(config->GetCurrentLevelSet())->Levels;
+    const auto shipped = levels;
+    eng::TextAsset broken("levels/Level_3", "Level_3", R"({"LevelObjects": [)");
+    levels[1] = {"asset:levels/Level_Missing", nullptr};  // Level_2, progress 2
+    levels[2] = {"asset:levels/Level_3", &broken};        // progress 3
+    const int last = static_cast<int>(levels.size());     // progress of the last level
+    levels[last - 1] = {"asset:levels/Level_Gone", nullptr};
+
+    eng::LogCapture log;
+    struct Case {
+        int progress;
+        const char* plays;
+    } cases[] = {{1, "Level_1"}, {2, "Level_4"}, {3, "Level_4"}, {4, "Level_4"}, {last, "Level_1"}};
+    for (const Case& c : cases) {
+        const auto data = config->GetChunkConfigByProgress(c.progress);
+        ASSERT_TRUE(data) << c.progress;
+        EXPECT_EQ(data->Name, c.plays) << c.progress;
+    }
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "the level for progress 2 is missing or does not read"), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "levels/Level_3.json: (document): not JSON"), 2);
+
+    for (auto& level : levels)
+        level = {"asset:levels/Level_Gone", nullptr};
+    EXPECT_FALSE(config->GetChunkConfigByProgress(2));  // nothing reads: an empty chunk, as before
+    levels = shipped;
 }
 
 }  // namespace
