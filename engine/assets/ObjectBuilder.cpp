@@ -202,6 +202,7 @@ void ObjectBuilder::ApplyFields(GameObject* sceneRoot) {
     for (const PendingComponent& pending : _components) {
         JsonReader reader(pending.fields, _context, pending.path);
         pending.component->Reflect(reader);
+        ReportFieldProblem(*pending.component, pending.path);
     }
     for (const PendingOverrides& pending : _overrides)
         ApplyOverrides(pending);
@@ -225,7 +226,13 @@ void ObjectBuilder::ApplyOverrides(const PendingOverrides& pending) {
         if (!JsonReader::CheckObject(fields, _context, memberPath)) continue;
         JsonReader reader(fields, _context, memberPath);
         component->Reflect(reader);
+        ReportFieldProblem(*component, memberPath);
     }
+}
+
+void ObjectBuilder::ReportFieldProblem(const Component& component, const std::string& path) {
+    if (const std::optional<Component::FieldProblem> problem = component.CheckFields())
+        _context.Error(JsonReader::Join(path, problem->member), problem->problem);
 }
 
 }  // namespace eng

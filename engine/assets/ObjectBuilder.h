@@ -76,6 +76,7 @@ private:
     void AddComponents(const nlohmann::json& node, GameObject& object, const std::string& path);
     void AddChildren(const nlohmann::json& node, GameObject& object, const std::string& path);
     void ApplyOverrides(const PendingOverrides& pending);
+    void ReportFieldProblem(const Component& component, const std::string& path);
 
     AssetDatabase& _assets;
     const nlohmann::json& _description;

@@ -13,6 +13,8 @@
 //     declare an ExecutionOrder (lower first).
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -44,6 +46,14 @@ public:
     virtual int ExecutionOrder() const { return 0; }
     /// Authored fields, for reading JSON, cloning and the inspector.
     virtual void Reflect(Fields&) {}
+    /// A value Reflect accepted by its type but that means nothing (an unknown shape name):
+    /// the member and what is wrong, for the reader to report against its file. nullopt when
+    /// the fields are sound.
+    struct FieldProblem {
+        std::string member;
+        std::string problem;
+    };
+    virtual std::optional<FieldProblem> CheckFields() const { return std::nullopt; }
     /// The registered type name ("Rigidbody"), or the C++ name when unregistered.
     std::string_view TypeName() const;
 

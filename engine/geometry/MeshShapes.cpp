@@ -122,6 +122,11 @@ std::string MeshDescription::Key() const {
     return buffer;
 }
 
+std::string MeshDescription::ShapeProblem() const {
+    if (MeshShapes::Parse(shape)) return {};
+    return "unknown mesh shape '" + shape + "': expected box, sphere, cylinder, capsule, plane, quad or cone";
+}
+
 std::optional<MeshShape> MeshShapes::Parse(const std::string& name) {
     if (name == "box" || name == "cube") return MeshShape::Box;
     if (name == "sphere") return MeshShape::Sphere;

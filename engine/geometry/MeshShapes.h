@@ -27,6 +27,8 @@ struct MeshDescription {
     void Reflect(Fields& f);
     /// "capsule|0.7,1.8,0.7|0,0.9,0|24": equal keys build equal meshes.
     std::string Key() const;
+    /// What is wrong with the shape name, or empty when it names a shape.
+    std::string ShapeProblem() const;
 };
 
 class MeshShapes {

@@ -137,6 +137,13 @@ void MeshCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vec
         indices.push_back(base + i);
 }
 
+std::optional<Component::FieldProblem> MeshCollider::CheckFields() const {
+    if (_description.shape.empty()) return std::nullopt;  // triangles given by code
+    std::string problem = _description.ShapeProblem();
+    if (problem.empty()) return std::nullopt;
+    return FieldProblem{"mesh", std::move(problem)};
+}
+
 void MeshCollider::Reflect(Fields& f) {
     Collider::Reflect(f);
     f("mesh", _description.shape);

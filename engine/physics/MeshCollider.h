@@ -36,6 +36,7 @@ public:
     void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;
     /// "mesh", "size", "segments" (plus the collider's "isTrigger" and "center").
     void Reflect(Fields& f) override;
+    std::optional<FieldProblem> CheckFields() const override;
 
 protected:
     ShapeKey CurrentShapeKey() const override;

@@ -16,6 +16,14 @@ std::shared_ptr<Mesh> MeshFilter::SharedMesh() {
     return _mesh;
 }
 
+// Checked when the template is read, so a misspelt shape is named against its file even in a
+// run that never draws it.
+std::optional<Component::FieldProblem> MeshFilter::CheckFields() const {
+    std::string problem = _description.ShapeProblem();
+    if (problem.empty()) return std::nullopt;
+    return FieldProblem{"mesh", std::move(problem)};
+}
+
 void MeshFilter::SetSharedMesh(std::shared_ptr<eng::Mesh> mesh) {
     _mesh = std::move(mesh);
     _resolved = true;

@@ -26,6 +26,7 @@ public:
 
     /// "mesh", "size", "center", "segments".
     void Reflect(Fields& f) override { _description.Reflect(f); }
+    std::optional<FieldProblem> CheckFields() const override;
 
 private:
     MeshDescription _description;

@@ -102,5 +102,19 @@ TEST_F(AuthoredTemplate, AnUnknownBlendNameIsAnErrorNamingTheFileAndField) {
     EXPECT_EQ(renderer->SharedMaterial()->GetColor(), Color::Red());
 }
 
+// A misspelt shape is named when the template is read, not when it is first drawn (a headless run
+// or a prop drawn late would otherwise hide it).
+TEST_F(AuthoredTemplate, AnUnknownMeshShapeIsAnErrorNamingTheFileAndMemberAtLoad) {
+    LogCapture log;
+    GameObject* prototype = db.GetTemplate("templates/broken/BadShape");
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "templates/broken/BadShape.json: components[0] (MeshFilter).mesh: unknown mesh shape "
+                        "'sphear'"),
+              1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);  // the capsule child is sound
+    EXPECT_EQ(prototype->Find("Good")->GetComponent<MeshFilter>()->SharedMesh() != nullptr, true);
+}
+
 }  // namespace
 }  // namespace eng
