@@ -43,7 +43,10 @@ GameManager* AutoplayBot::Manager() {
         _levelCompleted =
             found->OnLevelCompletedAsObservable().Subscribe([this](const LevelData&) { ++_levelsWon; });
         _levelStarted =
-            found->OnLevelStartedAsObservable().Subscribe([this](const LevelData& level) { _level = level; });
+            found->OnLevelStartedAsObservable().Subscribe([this](const LevelData& level) {
+                _level = level;
+                _retrying = _losses.contains(LevelLabel(level));
+            });
         _levelFailed = found->OnLevelFailedAsObservable().Subscribe(
             [this](const LevelData& level) { OnLevelFailed(level); });
         _state = GameStates::None;
@@ -137,7 +140,9 @@ void AutoplayBot::AfterUpdate() {
 
 void AutoplayBot::HoldFinger() {
     eng::InputSystem* input = eng::Input::System();
-    if (_holding || !_settings.holdToSpeedUp || !input) return;
+    // A level lost once is played again at its own pace: past the authored set a level starts
+    // every try from the same random state, so the same hurried play would lose the same way.
+    if (_holding || !_settings.holdToSpeedUp || _retrying || !input) return;
     const eng::Vector2Int screen = input->ScreenSize();
     _holdAt = eng::Vector2(static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f);
     input->Scripted().PointerDown(_settings.holdFingerId, _holdAt);

@@ -108,6 +108,7 @@ private:
     int _levelsWon = 0;
     int _strokes = 0;
     std::map<std::string, int> _losses;  ///< By level number and chunk.
+    bool _retrying = false;               ///< The level in play was lost before.
     bool _holding = false;               ///< The speed-up finger is down.
     eng::Vector2 _holdAt = eng::Vector2::Zero();
     double _drawSince = 0;        ///< Unscaled time the current Draw began.

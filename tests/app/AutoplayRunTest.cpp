@@ -190,6 +190,22 @@ TEST(AutoplayRun, GivesUpAfterThreeLossesOfOneLevelNamingIt) {
     const auto lines = ReadTraceLines(trace);
     EXPECT_EQ(Events(lines, "level_failed").size(), 3u);
     EXPECT_TRUE(Events(lines, "level_completed").empty());
+
+    // The first try runs at the held finger's pace; a level lost once is retried at its own,
+    // so a try past the authored set (which starts from the same random state) is not a replay.
+    std::vector<double> pace;  // game seconds per 1/60 s frame, from Game to StageEnd
+    const nlohmann::json* game = nullptr;
+    for (const auto& line : Events(lines, "state")) {
+        if (line["value"] == "Game") game = &line;
+        if (line["value"] != "StageEnd" || !game) continue;
+        const auto ref = *game;
+        pace.push_back((line["time"].get<double>() - ref["time"].get<double>()) * 60 /
+                       (line["frame"].get<double>() - ref["frame"].get<double>()));
+        game = nullptr;
+    }
+    ASSERT_EQ(pace.size(), 3u);
+    EXPECT_GT(pace[0], 1.2 * pace[1]);
+    EXPECT_NEAR(pace[1], pace[2], 1e-6);
 }
 
 // The Kill levels are won by killing: each enemy's death comes before the level's completion.
