@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,10 @@ struct SlideCase {
     float tileUpdateInterval;
 };
 
+void PrintTo(const SlideCase& slide, std::ostream* out) {
+    *out << slide.name;
+}
+
 class NavMeshSlidingDeckAgentTest : public NavMeshTileRebuildTest,
                                     public ::testing::WithParamInterface<SlideCase> {};
 
@@ -229,7 +234,7 @@ TEST_P(NavMeshSlidingDeckAgentTest, AnAgentCrossesTheDeckWhileItSlidesAndNeverLe
 
 INSTANTIATE_TEST_SUITE_P(Budgets, NavMeshSlidingDeckAgentTest,
                          ::testing::Values(SlideCase{"EveryFrame", 4096, 0.0f},
-                                           SlideCase{"OneTileAFifthOfASecond", 1, 0.2f}),
+                                           SlideCase{"OneTileAQuarterSecond", 1, 0.25f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavMeshTileRebuildTest, AnAreaRequestBuildsTheWholeMeshWhenTilesCannotBePatched) {
