@@ -2,7 +2,8 @@
 // places it: while it slides the navigation mesh is patched tile by tile on
 // the shipped budget (never rebuilt whole, never replaced), keeps the deck's
 // top under the deck, and catches up exactly once it stops; a walker crossing
-// its track reaches the far side without leaving the mesh.
+// its track reaches the far side without leaving the mesh. Ground that comes
+// and goes patches the tiles under it in the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,9 +17,11 @@
 #include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/tween/TweenAnimation.h"
 #include "game/world/GameLocalNavMeshBuilder.h"
 #include "game/world/SimpleLevelObject.h"
+#include "game/world/scene/RebuildNavMeshOnEnable.h"
 #include "tests/support/NavTileShape.h"
 
 namespace game::test {
@@ -93,6 +96,35 @@ TEST_F(MovingDeckNavTest, TheSlidingDeckIsPatchedTileByTileAndTheMeshCatchesUpWh
     }
     const eng::Vector3 at = deck->Transform().Position();
     EXPECT_NEAR(MeshHeight(at.x, at.z), kDeckTop, 0.1f);
+}
+
+TEST_F(MovingDeckNavTest, GroundThatComesAndGoesPatchesTheTilesUnderIt) {
+    for (eng::TweenAnimation* slide : deck->GetComponentsInChildren<eng::TweenAnimation>(true))
+        slide->Pause();
+    Advance(0.6f);
+    eng::NavMeshData* const mesh = eng::NavMesh::Current();
+    const int builds = builder->BuildCount();
+    const int tiles = builder->TileBuildCount();
+
+    eng::GameObject* plate = eng::GameObject::Create("Plate");
+    plate->SetLayer(deck->Layer());
+    plate->Transform().SetPosition({3.5f, kDeckTop * 0.5f, 6.0f});
+    plate->AddComponent<eng::BoxCollider>()->SetSize({2.0f, kDeckTop, 2.0f});
+    plate->AddComponent<RebuildNavMeshOnEnable>();
+    Advance(0.6f);
+    EXPECT_NEAR(MeshHeight(3.5f, 6.0f), kDeckTop, 0.1f) << "the plate came";
+    plate->SetActive(false);
+    Advance(0.6f);
+    EXPECT_TRUE(std::isnan(MeshHeight(3.5f, 6.0f))) << "the plate went: only the floor, 0.3 m down";
+    plate->SetActive(true);
+    Advance(0.6f);
+    EXPECT_NEAR(MeshHeight(3.5f, 6.0f), kDeckTop, 0.1f) << "the plate came back";
+
+    EXPECT_EQ(eng::NavMesh::Current(), mesh);
+    const int patched = builder->TileBuildCount() - tiles;
+    EXPECT_GT(patched, 0);
+    EXPECT_EQ(builder->BuildCount() - builds, patched) << "tiles only, no whole-mesh build";
+    EXPECT_LE(patched, 3 * 4) << "three changes, each under at most four tiles";
 }
 
 TEST_F(MovingDeckNavTest, AWalkerCrossingTheDeckTrackReachesTheFarSideOnTheMesh) {
