@@ -143,7 +143,18 @@ NavMeshAgent::Snapshot NavMeshAgent::TakeSnapshot() const {
         agent && agent->state != DT_CROWDAGENT_STATE_INVALID ? ToVector(agent->npos) : Transform().Position();
     s.hasDestination = _hasDestination || _destinationPending;
     s.target = _target;
+    if (agent && agent->state != DT_CROWDAGENT_STATE_INVALID) s.velocity = ToVector(agent->vel);
     return s;
+}
+
+bool NavMeshAgent::HoldsStalePolygons(const dtNavMesh& mesh) const {
+    const dtCrowdAgent* agent = CrowdAgent();
+    if (!agent || agent->state == DT_CROWDAGENT_STATE_INVALID) return false;
+    const dtPathCorridor& corridor = agent->corridor;
+    for (int i = 0; i < corridor.getPathCount(); ++i) {
+        if (!mesh.isValidPolyRef(corridor.getPath()[i])) return true;
+    }
+    return agent->targetRef != 0 && !mesh.isValidPolyRef(agent->targetRef);
 }
 
 void NavMeshAgent::Restore(const Snapshot& snapshot) {
@@ -154,6 +165,9 @@ void NavMeshAgent::Restore(const Snapshot& snapshot) {
     _target = snapshot.target;
     if (!Attach(snapshot.position)) return;
     if (snapshot.hasDestination) Plan(snapshot.target);
+    // A fresh crowd slot starts at rest; one re-attached every frame under a moving platform
+    // would otherwise never get up to speed.
+    if (dtCrowdAgent* agent = CrowdAgent()) dtVcopy(agent->vel, Ptr(snapshot.velocity));
 }
 
 // ---------------------------------------------------------------------------
@@ -166,6 +180,7 @@ void NavMeshAgent::BeforeStep() {
         if (!_attachAttempted || Vector3::Distance(position, _lastAttachAttempt) > kExternalMoveTolerance) {
             Snapshot moved = TakeSnapshot();
             moved.position = position;
+            moved.velocity = Vector3::Zero();
             Restore(moved);
         }
         return;
@@ -174,6 +189,7 @@ void NavMeshAgent::BeforeStep() {
         // Someone else placed the transform: continue from there, same destination.
         Snapshot moved = TakeSnapshot();
         moved.position = position;
+        moved.velocity = Vector3::Zero();  // placed, not carried: it starts from rest
         Restore(moved);
     }
     const dtCrowdAgent* agent = CrowdAgent();

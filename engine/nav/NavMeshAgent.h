@@ -20,6 +20,7 @@
 
 struct dtCrowdAgent;
 struct dtCrowdAgentParams;
+class dtNavMesh;
 
 namespace eng {
 
@@ -117,8 +118,11 @@ private:
         Vector3 position;
         bool hasDestination = false;
         Vector3 target;
+        Vector3 velocity;  ///< Kept through a re-attachment, so a mesh rebuilt under it does not stop it.
     };
     Snapshot TakeSnapshot() const;
+    /// Whether its crowd slot refers to a polygon mesh no longer has (its tile was rebuilt).
+    bool HoldsStalePolygons(const dtNavMesh& mesh) const;
     /// Forgets the crowd slot (the crowd is being replaced).
     void DropCrowdSlot() { _crowdIndex = -1; }
     /// Places the agent in the crowd at the mesh point nearest position; false when none.

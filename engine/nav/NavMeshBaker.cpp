@@ -210,28 +210,24 @@ int Log2(int v) {
     return r;
 }
 
-}  // namespace
-
-std::unique_ptr<NavMeshData> NavMeshBaker::Build(const NavMeshBuildInput& input,
-                                                 const NavMeshBuildSettings& requested,
-                                                 std::string_view owner) {
-    BuildContext ctx(owner);
-    const std::string who(owner);
-    Job job;
-    job.settings = requested.Validated(owner);
+// The triangles of input turned into the job's flat arrays, their walkable flags and boxes, the
+// carve footprints and the voxel configuration of settings (validated). False when the build box
+// is empty or not finite. geometry is the height range of the usable triangles (empty: lo > hi).
+bool Prepare(BuildContext& ctx, const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
+             const std::string& who, Job& job, float& geometryMinY, float& geometryMaxY) {
+    job.settings = settings;
     const NavMeshBuildSettings& s = job.settings;
-
     const Bounds& box = input.bounds;
     if (!Finite(box.center) || !Finite(box.extents) || box.extents.x <= 0 || box.extents.z <= 0) {
         Fail(who, "nav-mesh build box is empty or not finite", "nothing built");
-        return nullptr;
+        return false;
     }
 
     // Triangles: drop those with a bad index or a non-finite corner, so one
     // broken source cannot sink the whole build.
     const int vertexCount = static_cast<int>(input.vertices.size());
-    float geometryMinY = box.Max().y;
-    float geometryMaxY = box.Min().y;
+    geometryMinY = INFINITY;
+    geometryMaxY = -INFINITY;
     int dropped = 0;
     for (size_t t = 0; t + 2 < input.indices.size(); t += 3) {
         const int* tri = &input.indices[t];
@@ -279,11 +275,6 @@ std::unique_ptr<NavMeshData> NavMeshBaker::Build(const NavMeshBuildInput& input,
         job.carves.push_back(&carve);
     }
 
-    // Heights: the geometry inside the box, with head room above the top.
-    job.minY = std::max(geometryMinY, box.Min().y) - s.cellHeight;
-    job.maxY = std::min(geometryMaxY, box.Max().y) + s.agentHeight;
-    if (job.maxY <= job.minY) job.maxY = job.minY + s.agentHeight;
-
     rcConfig& cfg = job.config;
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -302,6 +293,37 @@ std::unique_ptr<NavMeshData> NavMeshBaker::Build(const NavMeshBuildInput& input,
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
     cfg.detailSampleDist = kDetailSampleCells * s.cellSize;
     cfg.detailSampleMaxError = kDetailMaxErrorCells * s.cellHeight;
+    return true;
+}
+
+// Heights the voxels of a build over box span: the geometry inside the box, with head room above
+// the top. Without geometry (lo > hi) the range collapses to one agent height.
+void VoxelHeights(const NavMeshBuildSettings& s, const Bounds& box, float geometryMinY, float geometryMaxY,
+                  float& minY, float& maxY) {
+    minY = std::max(std::min(geometryMinY, box.Max().y), box.Min().y) - s.cellHeight;
+    maxY = std::min(std::max(geometryMaxY, box.Min().y), box.Max().y) + s.agentHeight;
+    if (maxY <= minY) maxY = minY + s.agentHeight;
+}
+
+std::string TileName(int tx, int tz) {
+    return "nav-mesh tile (" + std::to_string(tx) + ", " + std::to_string(tz) + ")";
+}
+
+}  // namespace
+
+std::unique_ptr<NavMeshData> NavMeshBaker::Build(const NavMeshBuildInput& input,
+                                                 const NavMeshBuildSettings& requested,
+                                                 std::string_view owner) {
+    BuildContext ctx(owner);
+    const std::string who(owner);
+    Job job;
+    float geometryMinY = 0;
+    float geometryMaxY = 0;
+    if (!Prepare(ctx, input, requested.Validated(owner), who, job, geometryMinY, geometryMaxY))
+        return nullptr;
+    const NavMeshBuildSettings& s = job.settings;
+    const Bounds& box = input.bounds;
+    VoxelHeights(s, box, geometryMinY, geometryMaxY, job.minY, job.maxY);
 
     const Vector3 origin = box.Min();
     const float tileWorld = static_cast<float>(s.tileSize) * s.cellSize;
@@ -313,11 +335,17 @@ std::unique_ptr<NavMeshData> NavMeshBaker::Build(const NavMeshBuildInput& input,
                    std::to_string(kMaxTiles) + "); raise tileSize or cellSize");
         return nullptr;
     }
-    const int tilesX = static_cast<int>(tilesXd);
-    const int tilesZ = static_cast<int>(tilesZd);
+    NavMeshTileGrid grid;
+    grid.origin = origin;
+    grid.tileWorld = tileWorld;
+    grid.border = static_cast<float>(job.config.borderSize) * s.cellSize;
+    grid.tilesX = static_cast<int>(tilesXd);
+    grid.tilesZ = static_cast<int>(tilesZd);
+    grid.minY = job.minY;
+    grid.maxY = job.maxY;
 
     // Detour splits 22 bits of a polygon id between the tile and the polygon.
-    const int tileBits = std::min(Log2(NextPowerOfTwo(tilesX * tilesZ)), 14);
+    const int tileBits = std::min(Log2(NextPowerOfTwo(grid.TileCount())), 14);
     const int polyBits = 22 - tileBits;
     dtNavMeshParams params{};
     rcVcopy(params.orig, &origin.x);
@@ -333,25 +361,64 @@ std::unique_ptr<NavMeshData> NavMeshBaker::Build(const NavMeshBuildInput& input,
     }
 
     // Tiles are independent, so a failed one leaves a hole instead of no mesh.
-    for (int ty = 0; ty < tilesZ; ++ty) {
-        for (int tx = 0; tx < tilesX; ++tx) {
+    for (int tz = 0; tz < grid.tilesZ; ++tz) {
+        for (int tx = 0; tx < grid.tilesX; ++tx) {
             TileData tile;
-            if (!BuildTile(ctx, job, tx, ty, &origin.x, tile)) {
-                Fail(who,
-                     "nav-mesh tile (" + std::to_string(tx) + ", " + std::to_string(ty) + ") failed to build",
-                     "it is left out");
+            if (!BuildTile(ctx, job, tx, tz, &origin.x, tile)) {
+                Fail(who, TileName(tx, tz) + " failed to build", "it is left out");
                 continue;
             }
             if (!tile.data) continue;
             if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(tile.data);
-                Fail(who,
-                     "Detour refused nav-mesh tile (" + std::to_string(tx) + ", " + std::to_string(ty) + ")",
-                     "it is left out");
+                Fail(who, "Detour refused " + TileName(tx, tz), "it is left out");
             }
         }
     }
-    return NavMeshData::Create(std::move(mesh), s, box);
+    return NavMeshData::Create(std::move(mesh), s, box, grid);
+}
+
+bool NavMeshBaker::RebuildTiles(NavMeshData& target, const NavMeshBuildInput& input,
+                                std::span<const int> tiles, std::string_view owner) {
+    BuildContext ctx(owner);
+    const std::string who(owner);
+    const NavMeshTileGrid& grid = target.Grid();
+    Job job;
+    float geometryMinY = 0;
+    float geometryMaxY = 0;
+    if (!Prepare(ctx, input, target.Settings(), who, job, geometryMinY, geometryMaxY)) return false;
+    if (geometryMinY <= geometryMaxY) {
+        // Voxels of a tile are counted from the grid's bottom; geometry beyond its range would be
+        // cut off or quantised differently from the neighbours, so only a full build may take it.
+        float minY = 0;
+        float maxY = 0;
+        VoxelHeights(job.settings, target.BuildBounds(), geometryMinY, geometryMaxY, minY, maxY);
+        if (minY < grid.minY || maxY > grid.maxY) return false;
+    }
+    job.minY = grid.minY;
+    job.maxY = grid.maxY;
+
+    dtNavMesh& mesh = target.Mesh();
+    for (const int index : tiles) {
+        if (index < 0 || index >= grid.TileCount()) continue;
+        const int tx = grid.TileX(index);
+        const int tz = grid.TileZ(index);
+        TileData tile;
+        // A tile that fails keeps its old polygons: slightly stale ground rather than a hole.
+        if (!BuildTile(ctx, job, tx, tz, &grid.origin.x, tile)) {
+            Fail(who, TileName(tx, tz) + " failed to rebuild", "it keeps its previous polygons");
+            continue;
+        }
+        if (const dtTileRef old = mesh.getTileRefAt(tx, tz, 0)) mesh.removeTile(old, nullptr, nullptr);
+        if (!tile.data) continue;
+        // No earlier ref is passed: the tile comes back under a new salt, so every polygon id of
+        // the old tile stops being valid instead of naming a different polygon.
+        if (dtStatusFailed(mesh.addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(tile.data);
+            Fail(who, "Detour refused " + TileName(tx, tz), "it is left out");
+        }
+    }
+    return true;
 }
 
 }  // namespace eng

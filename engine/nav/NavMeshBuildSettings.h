@@ -38,6 +38,8 @@ struct NavMeshBuildSettings {
         f("minRegionArea", minRegionArea);
     }
 
+    bool operator==(const NavMeshBuildSettings&) const = default;
+
     /// A copy with every value inside its limits; each value that had to be clamped is reported
     /// as a warning naming `owner` and the field, once per field for the log's object.
     NavMeshBuildSettings Validated(std::string_view owner, ClampLog& log) const;

@@ -74,22 +74,25 @@ void NavMeshData::QueryDeleter::operator()(dtNavMeshQuery* query) const {
 }
 
 std::unique_ptr<NavMeshData> NavMeshData::Create(MeshPtr mesh, const NavMeshBuildSettings& settings,
-                                                 const Bounds& bounds) {
+                                                 const Bounds& bounds, const NavMeshTileGrid& grid) {
     if (!mesh) return nullptr;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {
         Log::Error("NavMesh: cannot set up the query of a new navigation mesh");
         return nullptr;
     }
-    return std::unique_ptr<NavMeshData>(new NavMeshData(std::move(mesh), std::move(query), settings, bounds));
+    return std::unique_ptr<NavMeshData>(
+        new NavMeshData(std::move(mesh), std::move(query), settings, bounds, grid));
 }
 
 NavMeshData::NavMeshData(MeshPtr mesh, std::unique_ptr<dtNavMeshQuery, QueryDeleter> query,
-                         const NavMeshBuildSettings& settings, const Bounds& bounds)
+                         const NavMeshBuildSettings& settings, const Bounds& bounds,
+                         const NavMeshTileGrid& grid)
     : _mesh(std::move(mesh)),
       _query(std::move(query)),
       _settings(settings),
       _bounds(bounds),
+      _grid(grid),
       _polygons(kMaxPathPolygons),
       _straight(kMaxPathCorners * 3),
       _straightFlags(kMaxPathCorners),

@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavMeshHit.h"
 #include "engine/nav/NavMeshPath.h"
+#include "engine/nav/NavMeshTileGrid.h"
 
 class dtNavMeshQuery;
 class dtQueryFilter;
@@ -33,9 +34,10 @@ public:
     static constexpr int kMaxPathPolygons = 1024;  ///< Longest polygon corridor a path query returns.
     static constexpr int kMaxPathCorners = 256;    ///< Most corners a path query returns.
 
-    /// Takes a Detour mesh with its tiles added; nullptr when the query cannot be set up (logged).
+    /// Takes a Detour mesh with its tiles added, laid out as grid; nullptr when the query cannot be
+    /// set up (logged).
     static std::unique_ptr<NavMeshData> Create(MeshPtr mesh, const NavMeshBuildSettings& settings,
-                                               const Bounds& bounds);
+                                               const Bounds& bounds, const NavMeshTileGrid& grid);
     ~NavMeshData();
     NavMeshData(const NavMeshData&) = delete;
     NavMeshData& operator=(const NavMeshData&) = delete;
@@ -65,18 +67,21 @@ public:
     dtNavMeshQuery& Query() { return *_query; }
     const NavMeshBuildSettings& Settings() const { return _settings; }
     const Bounds& BuildBounds() const { return _bounds; }
+    /// Where its tiles lie; tiles are rebuilt in place on this grid (NavMeshBaker::RebuildTiles).
+    const NavMeshTileGrid& Grid() const { return _grid; }
     int TileCount() const;
     int PolygonCount() const;
 
 private:
     int FindStraight(Vector3 start, Vector3 end, const dtPolyRef* polygons, int count);
     NavMeshData(MeshPtr mesh, std::unique_ptr<dtNavMeshQuery, QueryDeleter> query,
-                const NavMeshBuildSettings& settings, const Bounds& bounds);
+                const NavMeshBuildSettings& settings, const Bounds& bounds, const NavMeshTileGrid& grid);
 
     MeshPtr _mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
     NavMeshBuildSettings _settings;
     Bounds _bounds;
+    NavMeshTileGrid _grid;
     std::vector<dtPolyRef> _polygons;  // scratch corridor of the last query
     std::vector<float> _straight;      // scratch corners, xyz each
     std::vector<unsigned char> _straightFlags;

@@ -133,7 +133,7 @@ void NavMeshSystem::RemoveObstacle(NavMeshObstacle& obstacle) {
 
 void NavMeshSystem::RequestRebuildTouching(const Bounds& area) {
     for (NavMeshBuilder* builder : _builders) {
-        if (builder->BuildBounds().Intersects(area)) builder->RequestRebuild();
+        if (builder->BuildBounds().Intersects(area)) builder->RequestRebuildTouching(area);
     }
 }
 
@@ -161,7 +161,16 @@ void NavMeshSystem::Rebuild() {
     _buildersStep.assign(_builders.begin(), _builders.end());
     for (NavMeshBuilder* builder : _buildersStep) {
         if (std::find(_builders.begin(), _builders.end(), builder) == _builders.end()) continue;
-        if (builder->RebuildRequested()) builder->BuildNow();
+        if (builder->RebuildRequested()) builder->RebuildDue();
+    }
+}
+
+void NavMeshSystem::TilesReplaced() {
+    if (!_mesh || !_crowd) return;
+    for (NavMeshAgent* agent : _agents) {
+        // Off the mesh, an agent may find ground the new tiles brought.
+        if (!agent->IsOnNavMesh() || agent->HoldsStalePolygons(_mesh->Mesh()))
+            agent->Restore(agent->TakeSnapshot());
     }
 }
 

@@ -7,7 +7,9 @@
 //    advances by the scaled frame time, so destinations and Moves issued in
 //    Update take effect in the same frame, before animation reads velocities;
 //  - Rebuild: carving obstacles that moved are noticed, each builder with a
-//    pending request builds once, and agents re-attach to the new mesh.
+//    pending request builds once (the whole mesh, or the tiles that are due),
+//    and agents re-attach: to a new mesh all of them, after a tile rebuild
+//    those whose path crossed a rebuilt tile.
 #pragma once
 
 #include <memory>
@@ -55,8 +57,12 @@ public:
     void RemoveObstacle(NavMeshObstacle& obstacle);
     /// Enabled obstacles in the order they were enabled.
     const std::vector<NavMeshObstacle*>& Obstacles() const { return _obstacles; }
-    /// Requests a rebuild from every enabled builder whose build box touches area.
+    /// Requests a rebuild of the tiles reaching area from every enabled builder whose build box
+    /// touches it.
     void RequestRebuildTouching(const Bounds& area);
+    /// Tiles of the current mesh were rebuilt in place: every agent that stood on or planned
+    /// through one of them re-attaches at once, keeping its destination.
+    void TilesReplaced();
 
     /// The crowd of the current mesh (nullptr without a mesh). Engine internal, for agents.
     dtCrowd* Crowd() { return _crowd.get(); }

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -61,11 +62,12 @@ struct Playfield {
     }
 };
 
-// Argument: the voxel size in millimetres.
+// Arguments: the voxel size in millimetres, the voxels along a tile's side.
 void BM_BuildPlayfield(benchmark::State& state) {
     Playfield field;
     NavMeshBuildSettings settings = field.builder->Settings();
     settings.cellSize = static_cast<float>(state.range(0)) / 1000.0f;
+    settings.tileSize = static_cast<int>(state.range(1));
     field.builder->SetSettings(settings);
     for (auto _ : state)
         field.builder->BuildNow();
@@ -73,7 +75,42 @@ void BM_BuildPlayfield(benchmark::State& state) {
     state.counters["tiles"] = mesh ? mesh->TileCount() : 0;
     state.counters["polygons"] = mesh ? mesh->PolygonCount() : 0;
 }
-BENCHMARK(BM_BuildPlayfield)->Arg(150)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPlayfield)
+    ->Args({150, 64})
+    ->Args({150, 32})
+    ->Args({100, 64})
+    ->Unit(benchmark::kMillisecond);
+
+// A 3 x 3 m deck sliding 5 cm a step across the playfield (a platform in play): the tiles its old
+// and new place reach are patched in place. Argument: the voxels along a tile's side. The time
+// is one patch; tiles_per_patch is what it rebuilt.
+void BM_PatchUnderSlidingDeck(benchmark::State& state) {
+    Playfield field;
+    NavMeshBuildSettings settings = field.builder->Settings();
+    settings.tileSize = static_cast<int>(state.range(0));
+    field.builder->SetSettings(settings);
+    field.builder->BuildNow();
+    GameObject* deck = GameObject::Create("Deck");
+    deck->SetLayer(test::TestLayers::Ground);
+    deck->Transform().SetPosition({-4.0f, 0.0f, -2.4f});
+    BoxCollider* box = deck->AddComponent<BoxCollider>();
+    box->SetSize({3.0f, 0.3f, 3.0f});
+    float step = 0.05f;
+    const int tilesBefore = field.builder->TileBuildCount();
+    for (auto _ : state) {
+        Bounds area = box->WorldBounds();
+        Vector3 at = deck->Transform().Position();
+        if (at.x > 4.0f || at.x < -4.0f) step = -step;
+        at.x += step;
+        deck->Transform().SetPosition(at);
+        area.Encapsulate(box->WorldBounds());
+        field.builder->RequestRebuildTouching(area);
+        field.builder->RebuildDue();
+    }
+    state.counters["tiles_per_patch"] = static_cast<double>(field.builder->TileBuildCount() - tilesBefore) /
+                                        static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PatchUnderSlidingDeck)->Arg(64)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // One finger move of the drawing input: a sample and a trace back to the chain, 1,000 times.
 void BM_SampleAndRaycast1000(benchmark::State& state) {

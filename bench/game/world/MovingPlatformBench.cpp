@@ -1,7 +1,8 @@
 // The shipped moving-platform level for 300 frames: the cargo deck slides the
-// whole time, so the navigation mesh is rebuilt in every frame it moved. The
-// figures are the navigation builds per frame and the frame time with them,
-// against the same chunk with the deck held still.
+// whole time, and the navigation mesh patches the tiles around it on the
+// builder's tile budget. The figures are the navigation builds and patched
+// tiles per frame and the frame time with them, against the same chunk with
+// the deck held still.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -48,11 +49,13 @@ void Run(benchmark::State& state, bool moving) {
     if (!moving) world.HoldPlatformsStill();
     world.engine->StepFrame(kFrameDt);
     double builds = 0;
+    double tiles = 0;
     double worstMs = 0;
     double totalMs = 0;
     double frames = 0;
     for (auto _ : state) {
         const int before = world.builder->BuildCount();
+        const int tilesBefore = world.builder->TileBuildCount();
         for (int i = 0; i < kFrames; ++i) {
             const auto start = std::chrono::steady_clock::now();
             world.engine->StepFrame(kFrameDt);
@@ -62,9 +65,11 @@ void Run(benchmark::State& state, bool moving) {
             if (ms > worstMs) worstMs = ms;
         }
         builds += world.builder->BuildCount() - before;
+        tiles += world.builder->TileBuildCount() - tilesBefore;
         frames += kFrames;
     }
     state.counters["nav_builds_per_frame"] = builds / frames;
+    state.counters["nav_tiles_per_frame"] = tiles / frames;
     state.counters["worst_frame_ms"] = worstMs;
     state.counters["frame_ms"] = totalMs / frames;
 }
@@ -75,7 +80,7 @@ void BM_MovingPlatform300Frames(benchmark::State& state) {
 }
 BENCHMARK(BM_MovingPlatform300Frames)->Unit(benchmark::kMillisecond);
 
-// The same 300 frames with the deck held still: what the rebuilds cost is the difference.
+// The same 300 frames with the deck held still: what the patches cost is the difference.
 void BM_StillPlatform300Frames(benchmark::State& state) {
     Run(state, false);
 }

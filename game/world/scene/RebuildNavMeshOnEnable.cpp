@@ -1,5 +1,7 @@
 #include "game/world/scene/RebuildNavMeshOnEnable.h"
 
+#include "engine/nav/NavMeshBuilder.h"
+#include "game/world/scene/ColliderBounds.h"
 #include "game/world/scene/SessionNavMeshBuilder.h"
 
 namespace game {
@@ -17,7 +19,15 @@ void RebuildNavMeshOnEnable::OnDisable() {
 }
 
 void RebuildNavMeshOnEnable::RequestRebuild() {
-    if (GameLocalNavMeshBuilder* builder = navMeshBuilder.Get()) builder->UpdateNavMesh(true);
+    GameLocalNavMeshBuilder* builder = navMeshBuilder.Get();
+    if (!builder) return;
+    // The ground under its colliders is all that comes or goes with it.
+    eng::Bounds area;
+    if (ColliderBounds(GameObject(), area)) {
+        builder->Builder().RequestRebuildTouching(area);
+    } else {
+        builder->UpdateNavMesh(true);
+    }
 }
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/world/scene/RebuildNavMeshTransformChange.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "game/world/scene/ColliderBounds.h"
 #include "game/world/scene/SessionNavMeshBuilder.h"
 
 namespace game {
@@ -17,8 +20,21 @@ eng::Transform& RebuildNavMeshTransformChange::Watched() {
 void RebuildNavMeshTransformChange::Update() {
     eng::Transform& watched = Watched();
     if (!watched.HasChanged()) return;
-    if (GameLocalNavMeshBuilder* builder = navMeshBuilder.Get()) builder->UpdateNavMesh(true);
     watched.SetHasChanged(false);
+    GameLocalNavMeshBuilder* builder = navMeshBuilder.Get();
+    if (!builder) return;
+    eng::Bounds now;
+    if (!ColliderBounds(watched.GameObject(), now)) {
+        builder->UpdateNavMesh(true);
+        _hasReported = false;
+        return;
+    }
+    // Where it was and where it is: the ground it left and the ground it covers now.
+    eng::Bounds area = now;
+    if (_hasReported) area.Encapsulate(_reported);
+    builder->Builder().RequestRebuildTouching(area);
+    _reported = now;
+    _hasReported = true;
 }
 
 }  // namespace game

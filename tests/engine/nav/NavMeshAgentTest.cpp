@@ -97,6 +97,30 @@ TEST_F(NavMeshAgentTest, KeepsItsDestinationAcrossARebuildThatMovedTheWall) {
     EXPECT_EQ(watch.crossings, 1);
 }
 
+TEST_F(NavMeshAgentTest, AnAgentKeepsItsSpeedThroughARebuildInEveryFrame) {
+    // The same half-second walk from rest twice: under a mesh left alone, then under one rebuilt
+    // in every frame (as under a platform that never stops), where it re-attaches each time.
+    const Vector3 start{4.0f, 0.0f, -8.0f};
+    const Vector3 gap{4.0f, 0.0f, -1.0f};
+    NavMeshAgent* agent = AddAgent(start);
+    const auto walk = [&](bool rebuildEveryFrame) {
+        EXPECT_TRUE(agent->Warp(start));
+        EXPECT_TRUE(agent->SetDestination(gap));
+        for (int frame = 0; frame < 25; ++frame) {
+            if (rebuildEveryFrame) builder->RequestRebuild();
+            engine->StepFrame(0.02f);
+        }
+        return agent->Transform().Position().z - start.z;
+    };
+    const float calm = walk(false);
+    const int builds = builder->BuildCount();
+    const float rebuilt = walk(true);
+    EXPECT_EQ(builder->BuildCount(), builds + 25);
+    ASSERT_GT(calm, 0.5f);
+    EXPECT_GT(rebuilt, 0.9f * calm) << "re-attached from rest in every frame, it crawls";
+    EXPECT_GT(agent->Velocity().Magnitude(), 1.0f);
+}
+
 TEST_F(NavMeshAgentTest, AnAgentLeftOffTheMeshByARebuildResumesItsDestinationLater) {
     NavMeshAgent* agent = AddAgent(kSouth, 0.3f);
     ASSERT_TRUE(agent->SetDestination(kNorth));

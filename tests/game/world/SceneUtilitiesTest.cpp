@@ -10,6 +10,7 @@
 #include "SessionFixture.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -180,6 +181,9 @@ TEST_F(SceneSessionTest, EnemiesCountRangeZeroShowsTheRootOnlyWhileNoEnemyIsAliv
 TEST_F(SceneSessionTest, TheTransformWatcherRebuildsForABodyMovedByPhysics) {
     BuildScene();
     eng::NavMeshBuilder& builder = manager->GetNavMeshBuilder()->Builder();
+    // Without the shipped tile budget every request shows as one build in its own frame.
+    builder.SetTileUpdateInterval(0.0f);
+    builder.SetMaxTilesPerFrame(eng::NavMeshBaker::kMaxTiles);
     eng::GameObject* platform = eng::GameObject::Create("Platform");
     platform->Transform().SetPosition({0, 30, 0});
     platform->AddComponent<eng::BoxCollider>();
