@@ -349,8 +349,10 @@ struct Prefs::Impl {
             return std::nullopt;
         }
         Entry entry;
-        const unsigned char* kind = sqlite3_column_text(use.Get(), 0);
-        entry.kind = kind ? reinterpret_cast<const char*>(kind) : "";
+        // By its length: another program may have written a kind with a NUL inside ("int\0x"),
+        // which must not read as "int".
+        const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(use.Get(), 0));
+        entry.kind.assign(kind ? kind : "", static_cast<size_t>(sqlite3_column_bytes(use.Get(), 0)));
         entry.type = sqlite3_column_type(use.Get(), 1);
         entry.integer = sqlite3_column_int64(use.Get(), 1);
         entry.real = sqlite3_column_double(use.Get(), 1);
