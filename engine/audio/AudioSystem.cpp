@@ -100,7 +100,7 @@ AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayParams& 
     // A clip still rendering starts its voice silently, so nobody waits on the render here.
     const bool ready = clip.IsReady();
     if (ready)
-        v.samples = clip.SharedSamples();
+        v.samples = clip.SharedPcm();
     else
         v.pending = clip.Pending();
     v.position = 0;
@@ -218,9 +218,10 @@ void AudioSystem::MixLocked(float* out, int frames) {
             v.peak = v.pending.get().peak;
             v.pending = {};
         }
-        const std::vector<float>& s = *v.samples;
+        const AudioClip::Pcm& s = *v.samples;
         const auto length = static_cast<double>(s.size());
         const float gain = v.volume * _mixer.EffectiveGain(v.group);
+        const float pcmGain = gain / AudioClip::kPcmFullScale;  // PCM steps to output level
         if (!out || gain <= 0) {
             v.position += v.step * frames;  // nothing to hear: only time passes
             if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
@@ -235,7 +236,8 @@ void AudioSystem::MixLocked(float* out, int frames) {
             const auto i = static_cast<std::size_t>(v.position);
             const auto frac = static_cast<float>(v.position - static_cast<double>(i));
             const std::size_t next = i + 1 < s.size() ? i + 1 : (v.loop ? 0 : i);
-            const float sample = (s[i] + (s[next] - s[i]) * frac) * gain;
+            const auto a = static_cast<float>(s[i]);
+            const float sample = (a + (static_cast<float>(s[next]) - a) * frac) * pcmGain;
             out[static_cast<std::size_t>(f) * kChannels] += sample;
             out[static_cast<std::size_t>(f) * kChannels + 1] += sample;
             v.position += v.step;

@@ -18,6 +18,9 @@
 namespace eng {
 namespace {
 
+// Clips keep 16-bit samples: what a voice plays is the value it was given to within one step.
+constexpr float kPcm = AudioClip::kPcmStep;
+
 class MixerTest : public ::testing::Test {
 protected:
     AudioSystem& Audio() { return engine.GetSystem<AudioSystem>(); }
@@ -104,9 +107,9 @@ TEST_F(MixerTest, VoicesEndLoopAndSumUnderTheLimiter) {
     looping.loop = true;
     const auto b = Audio().Play(shortClip, looping);
     std::vector<float> out = Mix(150);
-    EXPECT_FLOAT_EQ(out[0], 0.8f);  // two voices add up
-    EXPECT_FLOAT_EQ(out[99 * 2], 0.8f);
-    EXPECT_FLOAT_EQ(out[100 * 2], 0.4f);  // the one-shot ended, the loop goes on
+    EXPECT_NEAR(out[0], 0.8f, kPcm);  // two voices add up
+    EXPECT_NEAR(out[99 * 2], 0.8f, kPcm);
+    EXPECT_NEAR(out[100 * 2], 0.4f, kPcm);  // the one-shot ended, the loop goes on
     EXPECT_FALSE(Audio().IsPlaying(a));
     EXPECT_TRUE(Audio().IsPlaying(b));
     Audio().Play(Constant(0.9f, 100), once);
@@ -136,11 +139,11 @@ TEST_F(MixerTest, AVoiceOfAClipStillRenderingWaitsSilentlyThenPlaysFromItsStart)
     EXPECT_TRUE(Audio().IsPlaying(voice));
 
     release.set_value();
-    EXPECT_FLOAT_EQ(clip.Peak(), 0.5f);  // reading the clip waits for the render
+    EXPECT_NEAR(clip.Peak(), 0.5f, kPcm);  // reading the clip waits for the render
     EXPECT_TRUE(clip.IsReady());
     std::vector<float> out = Mix(120);
-    EXPECT_FLOAT_EQ(out[0], 0.5f);
-    EXPECT_FLOAT_EQ(out[99 * 2], 0.25f);
+    EXPECT_NEAR(out[0], 0.5f, kPcm);
+    EXPECT_NEAR(out[99 * 2], 0.25f, kPcm);
     EXPECT_FLOAT_EQ(out[100 * 2], 0.0f);
     EXPECT_FALSE(Audio().IsPlaying(voice));
     EXPECT_EQ(clip.Samples().size(), 100u);
@@ -156,7 +159,7 @@ TEST_F(MixerTest, PitchChangesSpeedAndResamplesOtherRates) {
     params.pitch = 2.0f;
     const auto voice = Audio().Play(clip, params);
     std::vector<float> out = Mix(50);
-    EXPECT_FLOAT_EQ(out[10 * 2], 0.2f);
+    EXPECT_NEAR(out[10 * 2], 0.2f, kPcm);
     EXPECT_FALSE(Audio().IsPlaying(voice));
     // A clip at half the output rate lasts twice as many output frames.
     const AudioClip slow("slow", std::vector<float>(100, 0.5f), Audio().OutputRate() / 2);
@@ -178,9 +181,9 @@ TEST_F(MixerTest, SourcesPlayStopAndFollowTheirObject) {
     source->Play();
     EXPECT_TRUE(source->IsPlaying());
     source->PlayOneShot(clip, 0.5f);  // 0.5 * 0.5 * 0.5 on top of 0.5 * 0.5
-    EXPECT_FLOAT_EQ(Mix(1)[0], 0.375f);
+    EXPECT_NEAR(Mix(1)[0], 0.375f, kPcm);
     source->SetVolume(1.0f);  // applies to the playing clip
-    EXPECT_FLOAT_EQ(Mix(1)[0], 0.625f);
+    EXPECT_NEAR(Mix(1)[0], 0.625f, kPcm);
 
     go->SetActive(false);  // deactivation stops everything the source plays
     EXPECT_FALSE(source->IsPlaying());
@@ -251,7 +254,7 @@ TEST_F(MixerTest, TheVoiceCapKeepsTheLoudestAndTheSumNeverClips) {
 
     // After the one-shots the music alone returns at unity once the limiter lets go.
     Mix(800 + 48000 / 2);
-    EXPECT_FLOAT_EQ(Mix(1)[0], 0.05f);
+    EXPECT_NEAR(Mix(1)[0], 0.05f, kPcm);
 }
 
 TEST_F(MixerTest, EachPlayVariesWithinTheClipsRange) {

@@ -18,6 +18,9 @@
 namespace eng {
 namespace {
 
+// Clips keep 16-bit samples: what is read back is the value rendered to within one step.
+constexpr float kPcm = AudioClip::kPcmStep;
+
 TEST(RenderWorkersTest, ManyClipsRenderOnceEachOnNoMoreThreadsThanThePoolHas) {
     constexpr int kClips = 40;
     std::mutex mutex;
@@ -43,8 +46,8 @@ TEST(RenderWorkersTest, ManyClipsRenderOnceEachOnNoMoreThreadsThanThePoolHas) {
     }  // the pool drains its queue before it goes
     for (int i = 0; i < kClips; ++i) {
         ASSERT_TRUE(clips[i]->IsReady()) << "clip " << i;
-        EXPECT_FLOAT_EQ(clips[i]->Samples()[0], static_cast<float>(i) / kClips) << "clip " << i;
-        EXPECT_FLOAT_EQ(clips[i]->Peak(), static_cast<float>(i) / kClips) << "clip " << i;
+        EXPECT_NEAR(clips[i]->Samples()[0], static_cast<float>(i) / kClips, kPcm) << "clip " << i;
+        EXPECT_NEAR(clips[i]->Peak(), static_cast<float>(i) / kClips, kPcm) << "clip " << i;
     }
     EXPECT_EQ(renders.load(), kClips);
     EXPECT_LE(renderThreads.size(), 3u);
@@ -74,7 +77,7 @@ TEST(RenderWorkersTest, AClipWantedWhileQueuedRendersOnTheThreadThatWantsIt) {
     EXPECT_FALSE(clip.IsReady());  // never waits, never renders
     ASSERT_EQ(clip.Samples().size(), 4u);
     EXPECT_EQ(renderedOn, std::this_thread::get_id());
-    EXPECT_FLOAT_EQ(clip.Peak(), 0.5f);
+    EXPECT_NEAR(clip.Peak(), 0.5f, kPcm);
     EXPECT_TRUE(clip.IsReady());
     release.set_value();
 }
@@ -90,7 +93,7 @@ TEST(RenderWorkersTest, ARenderThatThrowsReachesTheReaderAndSparesTheWorker) {
             return std::vector<float>{0.1f, 0.2f};
         },
         workers);
-    EXPECT_FLOAT_EQ(next.Samples()[1], 0.2f);
+    EXPECT_NEAR(next.Samples()[1], 0.2f, kPcm);
 }
 
 TEST(RenderWorkersTest, TheSharedPoolIsSmall) {
