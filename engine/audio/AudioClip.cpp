@@ -26,7 +26,7 @@ std::shared_ptr<const AudioClip::Pcm> Store(const std::vector<float>& samples) {
 
 std::int16_t AudioClip::ToPcm(float sample) {
     const float clamped = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
-    return static_cast<std::int16_t>(std::lround(clamped * kPcmFullScale));
+    return static_cast<std::int16_t>(std::clamp(std::lround(clamped * kPcmFullScale), -32768L, 32767L));
 }
 
 AudioClip::AudioClip(std::string name, const std::vector<float>& samples, int sampleRate)
@@ -48,7 +48,9 @@ AudioClip::AudioClip(std::string name, int sampleCount, int sampleRate,
     : _name(std::move(name)), _sampleCount(std::max(0, sampleCount)), _sampleRate(std::max(1, sampleRate)) {
     auto promise = std::make_shared<std::promise<Rendered>>();
     _pending = promise->get_future().share();
-    _render = workers.Submit([promise, render = std::move(render)] {
+    _render = std::make_shared<RenderTicket>();
+    _render->done = _pending;
+    _render->job = workers.Submit([promise, render = std::move(render)] {
         try {
             // The floats go as soon as they are stored: a render's peak is its floats and its PCM.
             std::shared_ptr<const Pcm> samples = Store(render());
@@ -60,16 +62,17 @@ AudioClip::AudioClip(std::string name, int sampleCount, int sampleRate,
     });
 }
 
-AudioClip::~AudioClip() {
-    // A render still queued or running reads the synthesiser's shared tables, which the program
-    // may be tearing down along with the clip: it ends first (here, if no worker has begun it).
-    if (_render) _render->Run();
-    if (_pending.valid()) _pending.wait();
+AudioClip::RenderTicket::~RenderTicket() {
+    // A render under way reads the synthesiser's shared tables, which the program may be tearing
+    // down along with the clip, so it ends first. One still queued is dropped: rendering a minute
+    // of music nobody will hear would only hold its memory and the exit.
+    if (job->Cancel()) return;
+    done.wait();
 }
 
 void AudioClip::TakeRendered() const {
     if (!_pending.valid()) return;
-    _render->Run();  // nothing when a worker has it; then the wait below is for that worker
+    _render->job->Run();  // nothing when a worker has it; then the wait below is for that worker
     const Rendered& rendered = _pending.get();
     _samples = rendered.samples;
     _peak = rendered.peak;

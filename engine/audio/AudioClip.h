@@ -22,8 +22,9 @@ class AudioClip {
 public:
     /// The samples as they are kept.
     using Pcm = std::vector<std::int16_t>;
-    /// The stored value of full scale (1.0); -1..1 maps to -32767..32767.
-    static constexpr float kPcmFullScale = 32767.0f;
+    /// The stored value of full scale: -1..1 maps to -32768..32767 (1 itself to the step below),
+    /// so halves, quarters and eighths are kept exactly.
+    static constexpr float kPcmFullScale = 32768.0f;
     /// One step of the stored samples: no sample read back is further than this from the one made.
     static constexpr float kPcmStep = 1.0f / kPcmFullScale;
     /// A float sample as stored: clamped to -1..1, rounded to the nearest step; NaN is silence.
@@ -38,8 +39,9 @@ public:
     /// [Limit: sampleCount >= 0, sampleRate >= 1]
     AudioClip(std::string name, int sampleCount, int sampleRate, std::function<std::vector<float>()> render,
               RenderWorkers& workers = RenderWorkers::Shared());
-    /// Waits for a render still under way (or does it, when still queued).
-    ~AudioClip();
+    /// A render still queued when the last copy of the clip goes is dropped, never run (nobody
+    /// could hear it); one under way is waited for.
+    ~AudioClip() = default;
     AudioClip(const AudioClip&) = default;
     AudioClip& operator=(const AudioClip&) = default;
 
@@ -80,8 +82,14 @@ private:
 
     mutable std::shared_ptr<const Pcm> _samples;
     mutable std::shared_future<Rendered> _pending;
-    mutable std::shared_ptr<RenderWorkers::Job>
-        _render;  ///< Run here when still queued as the samples are wanted.
+    /// The queued render, shared by the clip's copies; run here when still queued as the samples
+    /// are wanted.
+    struct RenderTicket {
+        std::shared_ptr<RenderWorkers::Job> job;
+        std::shared_future<Rendered> done;
+        ~RenderTicket();
+    };
+    mutable std::shared_ptr<RenderTicket> _render;
     int _sampleCount;
     int _sampleRate;
     float _pitchVariation = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -98,11 +99,21 @@ AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayParams& 
     Voice v;
     v.owner = params.owner;
     // A clip still rendering starts its voice silently, so nobody waits on the render here.
-    const bool ready = clip.IsReady();
-    if (ready)
-        v.samples = clip.SharedPcm();
-    else
-        v.pending = clip.Pending();
+    bool ready = false;
+    try {
+        ready = clip.IsReady();
+        if (ready) {
+            v.samples = clip.SharedPcm();
+            v.peak = clip.Peak();
+        } else {
+            v.pending = clip.Pending();
+            v.peak = 1.0f;  // full scale until known: a waiting voice is not the first dropped
+        }
+    } catch (const std::exception& e) {
+        return Recover("AudioSystem",
+                       "clip '" + clip.Name() + "' has no samples (its render failed: " + e.what() + ")",
+                       "it is not played", VoiceId{0});
+    }
     v.position = 0;
     v.clipRate = clip.SampleRate();
     v.pitch = params.pitch > 0 && std::isfinite(params.pitch) ? params.pitch : 1.0f;
@@ -112,7 +123,6 @@ AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayParams& 
     v.volume = std::max(0.0f, std::isfinite(params.volume) ? params.volume : 0.0f);
     if (params.volumeVariation > 0 && std::isfinite(params.volumeVariation))
         v.volume *= 1.0f - std::min(params.volumeVariation, 1.0f) * 0.5f * (NextRandom() + 1.0f);
-    v.peak = ready ? clip.Peak() : 1.0f;  // full scale until known: a waiting voice is not the first dropped
     v.loop = params.loop;
     v.group = params.group;
     if (static_cast<int>(_voices.size()) >= _voiceLimit) {
@@ -214,8 +224,15 @@ void AudioSystem::MixLocked(float* out, int frames) {
     for (Voice& v : _voices) {
         if (!v.samples) {
             if (v.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
-            v.samples = v.pending.get().samples;
-            v.peak = v.pending.get().peak;
+            try {
+                v.samples = v.pending.get().samples;
+                v.peak = v.pending.get().peak;
+            } catch (...) {
+                // The render failed (its clip's reader hears why); on the audio thread the voice
+                // simply ends, silent, instead of taking the thread down.
+                v.samples = std::make_shared<const AudioClip::Pcm>();
+                v.loop = false;
+            }
             v.pending = {};
         }
         const AudioClip::Pcm& s = *v.samples;

@@ -21,13 +21,14 @@ TEST(AudioClipTest, FloatsAreStoredClampedAndRoundedToSixteenBits) {
     };
     const Case cases[] = {{0.0f, 0},
                           {1.0f, 32767},
-                          {-1.0f, -32767},
+                          {-1.0f, -32768},
                           {1.5f, 32767},  // beyond full scale is clamped, not wrapped
-                          {-7.0f, -32767},
+                          {-7.0f, -32768},
                           {0.5f, 16384},
                           {-0.5f, -16384},
-                          {0.4f / 32767.0f, 0},
-                          {0.6f / 32767.0f, 1},
+                          {0.25f, 8192},
+                          {0.4f / 32768.0f, 0},
+                          {0.6f / 32768.0f, 1},
                           {std::numeric_limits<float>::quiet_NaN(), 0},
                           {std::numeric_limits<float>::infinity(), 0}};
     for (const Case& c : cases)

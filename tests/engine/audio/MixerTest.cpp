@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -139,14 +140,41 @@ TEST_F(MixerTest, AVoiceOfAClipStillRenderingWaitsSilentlyThenPlaysFromItsStart)
     EXPECT_TRUE(Audio().IsPlaying(voice));
 
     release.set_value();
-    EXPECT_NEAR(clip.Peak(), 0.5f, kPcm);  // reading the clip waits for the render
+    EXPECT_FLOAT_EQ(clip.Peak(), 0.5f);  // reading the clip waits for the render
     EXPECT_TRUE(clip.IsReady());
     std::vector<float> out = Mix(120);
-    EXPECT_NEAR(out[0], 0.5f, kPcm);
-    EXPECT_NEAR(out[99 * 2], 0.25f, kPcm);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_FLOAT_EQ(out[99 * 2], 0.25f);
     EXPECT_FLOAT_EQ(out[100 * 2], 0.0f);
     EXPECT_FALSE(Audio().IsPlaying(voice));
     EXPECT_EQ(clip.Samples().size(), 100u);
+}
+
+// A render that fails must not take the audio thread down: the waiting voice ends silently, and a
+// clip already known to be broken is refused with an error naming it.
+TEST_F(MixerTest, AVoiceOfAClipWhoseRenderFailsEndsSilently) {
+    LogCapture log;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    AudioClip clip("broken", 100, Audio().OutputRate(), [released]() -> std::vector<float> {
+        released.wait();
+        throw std::runtime_error("out of memory");
+    });
+    AudioSystem::PlayParams looping;
+    looping.loop = true;
+    const auto voice = Audio().Play(clip, looping);
+    ASSERT_NE(voice, 0u);
+    ExpectAll(Mix(50), 0.0f);
+    release.set_value();
+    clip.Pending().wait();
+    ExpectAll(Mix(50), 0.0f);
+    EXPECT_FALSE(Audio().IsPlaying(voice));
+    EXPECT_EQ(Audio().ActiveVoiceCount(), 0);
+
+    EXPECT_EQ(Audio().Play(clip, looping), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "'broken'"), 1);
+    EXPECT_TRUE(log.Contains("out of memory"));
+    EXPECT_EQ(Audio().ActiveVoiceCount(), 0);
 }
 
 TEST_F(MixerTest, PitchChangesSpeedAndResamplesOtherRates) {
@@ -181,9 +209,9 @@ TEST_F(MixerTest, SourcesPlayStopAndFollowTheirObject) {
     source->Play();
     EXPECT_TRUE(source->IsPlaying());
     source->PlayOneShot(clip, 0.5f);  // 0.5 * 0.5 * 0.5 on top of 0.5 * 0.5
-    EXPECT_NEAR(Mix(1)[0], 0.375f, kPcm);
+    EXPECT_FLOAT_EQ(Mix(1)[0], 0.375f);
     source->SetVolume(1.0f);  // applies to the playing clip
-    EXPECT_NEAR(Mix(1)[0], 0.625f, kPcm);
+    EXPECT_FLOAT_EQ(Mix(1)[0], 0.625f);
 
     go->SetActive(false);  // deactivation stops everything the source plays
     EXPECT_FALSE(source->IsPlaying());

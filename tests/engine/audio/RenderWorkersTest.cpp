@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -77,9 +78,42 @@ TEST(RenderWorkersTest, AClipWantedWhileQueuedRendersOnTheThreadThatWantsIt) {
     EXPECT_FALSE(clip.IsReady());  // never waits, never renders
     ASSERT_EQ(clip.Samples().size(), 4u);
     EXPECT_EQ(renderedOn, std::this_thread::get_id());
-    EXPECT_NEAR(clip.Peak(), 0.5f, kPcm);
+    EXPECT_FLOAT_EQ(clip.Peak(), 0.5f);
     EXPECT_TRUE(clip.IsReady());
     release.set_value();
+}
+
+// A render nobody can hear any more is dropped while it still waits: the last copy of its clip
+// going is what drops it, so a copy that lives on still gets its samples.
+TEST(RenderWorkersTest, ARenderStillQueuedWhenItsLastClipGoesNeverRuns) {
+    std::atomic<int> renders{0};
+    auto render = [&renders] {
+        renders.fetch_add(1);
+        return std::vector<float>{0.5f, 0.25f};
+    };
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::optional<AudioClip> kept;
+    {
+        RenderWorkers workers(1);
+        std::promise<void> busy;
+        workers.Submit([&busy, released] {
+            busy.set_value();
+            released.wait();
+        });
+        busy.get_future().wait();
+        std::optional<AudioClip> dropped;
+        dropped.emplace("dropped", 2, 8000, render, workers);
+        const std::shared_future<AudioClip::Rendered> droppedRender = dropped->Pending();
+        AudioClip original("kept", 2, 8000, render, workers);
+        kept.emplace(original);  // a copy shares the render
+        dropped.reset();
+        EXPECT_THROW(droppedRender.get(), std::future_error) << "nobody is left to hear it";
+        release.set_value();
+    }  // the pool drains its queue before it goes: the kept clip's render runs, the other does not
+    EXPECT_EQ(renders.load(), 1);
+    ASSERT_TRUE(kept->IsReady());
+    EXPECT_NEAR(kept->Samples()[1], 0.25f, kPcm);
 }
 
 TEST(RenderWorkersTest, ARenderThatThrowsReachesTheReaderAndSparesTheWorker) {
