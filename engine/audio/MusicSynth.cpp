@@ -100,6 +100,15 @@ void ApplyEcho(const Echo& echo, int rate, std::vector<float>& track) {
         track[i] += echo.mix * ring[slot];
 }
 
+// Songs are the long renders: each holds the song and one instrument's track as floats, about
+// 8 bytes a sample (25 MB for a minute at 48 kHz), until it is stored as PCM. One thread renders
+// them one after another, in the order they were loaded (the menu's first), so two such peaks
+// never add up while the game starts.
+RenderWorkers& SongWorkers() {
+    static RenderWorkers workers(1);
+    return workers;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> MusicSynth::FromJson(const nlohmann::json& d, const std::string& name,
@@ -289,7 +298,8 @@ std::shared_ptr<AudioClip> MusicSynth::FromJson(const nlohmann::json& d, const s
         SoundSynth::Finish(song, 0, peak, volume);
         return song;
     };
-    return std::make_shared<AudioClip>(name, static_cast<int>(songLength), rate, std::move(render));
+    return std::make_shared<AudioClip>(name, static_cast<int>(songLength), rate, std::move(render),
+                                       SongWorkers());
 }
 
 }  // namespace eng
