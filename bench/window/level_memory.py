@@ -20,6 +20,9 @@ With --driver-split the window runs are repeated with Mesa told to use one rende
 (LP_NUM_THREADS=1), to show how much of the window's memory llvmpipe's threads take. That is a
 measuring aid only: the game never sets it for players.
 
+Under bench/run the binary is the one of the build it runs ($PATHSTRIKE_BUILD_DIR), and each
+level and mode gives two table rows: the peak and the process's own anonymous memory at it.
+
     bench/window/level_memory.py [--binary build/release/apps/pathstrike/pathstrike]
                                  [--levels Level_30 Level_12 Level_20] [--frames 900] [--runs 2]
                                  [--modes headless window] [--driver-split]
@@ -139,7 +142,8 @@ def main():
         measure_child(sys.argv[2:])
         return
     parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", default="build/release/apps/pathstrike/pathstrike")
+    build = os.environ.get("PATHSTRIKE_BUILD_DIR", "build/release")  # bench/run names its build
+    parser.add_argument("--binary", default=os.path.join(build, "apps", "pathstrike", "pathstrike"))
     parser.add_argument("--assets", default="assets/levels")
     parser.add_argument("--levels", nargs="+", default=["Level_30", "Level_12", "Level_20"])
     parser.add_argument("--modes", nargs="+", default=["headless", "window"], choices=["headless", "window"])
@@ -165,6 +169,11 @@ def main():
             runs = [one_run(args, level, mode == "window", env) for _ in range(args.runs)]
             label = f"{level} {mode}" + (" 1 thread" if env else "")
             print(row(label, runs), flush=True)
+            if not env:
+                best = max(runs, key=lambda r: r["peak_kb"])
+                own = best["breakdown_kb"]["main heap"] + best["breakdown_kb"]["anonymous"]
+                print(f"@row\tpeak resident memory, {label}\t{best['peak_kb'] / 1024:.1f}\tMB")
+                print(f"@row\town anonymous memory at that peak, {label}\t{own / 1024:.1f}\tMB")
 
 
 if __name__ == "__main__":
