@@ -3,23 +3,42 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 namespace eng {
 
 namespace {
 
-float PeakOf(const std::vector<float>& samples) {
-    float peak = 0;
-    for (const float s : samples)
-        peak = std::max(peak, std::fabs(s));
-    return peak;
+float PeakOf(const AudioClip::Pcm& samples) {
+    int peak = 0;
+    for (const std::int16_t s : samples)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return static_cast<float>(peak) / AudioClip::kPcmFullScale;
+}
+
+std::shared_ptr<const AudioClip::Pcm> Store(const std::vector<float>& samples) {
+    auto pcm = std::make_shared<AudioClip::Pcm>(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm->begin(), AudioClip::ToPcm);
+    return pcm;
 }
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
+std::int16_t AudioClip::ToPcm(float sample) {
+    const float clamped = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+    return static_cast<std::int16_t>(std::clamp(std::lround(clamped * kPcmFullScale), -32768L, 32767L));
+}
+
+AudioClip::AudioClip(std::string name, const std::vector<float>& samples, int sampleRate)
     : _name(std::move(name)),
-      _samples(std::make_shared<const std::vector<float>>(std::move(samples))),
+      _samples(Store(samples)),
+      _sampleCount(static_cast<int>(_samples->size())),
+      _sampleRate(std::max(1, sampleRate)),
+      _peak(PeakOf(*_samples)) {}
+
+AudioClip::AudioClip(std::string name, Pcm samples, int sampleRate)
+    : _name(std::move(name)),
+      _samples(std::make_shared<const Pcm>(std::move(samples))),
       _sampleCount(static_cast<int>(_samples->size())),
       _sampleRate(std::max(1, sampleRate)),
       _peak(PeakOf(*_samples)) {}
@@ -29,9 +48,12 @@ AudioClip::AudioClip(std::string name, int sampleCount, int sampleRate,
     : _name(std::move(name)), _sampleCount(std::max(0, sampleCount)), _sampleRate(std::max(1, sampleRate)) {
     auto promise = std::make_shared<std::promise<Rendered>>();
     _pending = promise->get_future().share();
-    _render = workers.Submit([promise, render = std::move(render)] {
+    _render = std::make_shared<RenderTicket>();
+    _render->done = _pending;
+    _render->job = workers.Submit([promise, render = std::move(render)] {
         try {
-            auto samples = std::make_shared<const std::vector<float>>(render());
+            // The floats go as soon as they are stored: a render's peak is its floats and its PCM.
+            std::shared_ptr<const Pcm> samples = Store(render());
             const float peak = PeakOf(*samples);
             promise->set_value(Rendered{std::move(samples), peak});
         } catch (...) {
@@ -40,16 +62,17 @@ AudioClip::AudioClip(std::string name, int sampleCount, int sampleRate,
     });
 }
 
-AudioClip::~AudioClip() {
-    // A render still queued or running reads the synthesiser's shared tables, which the program
-    // may be tearing down along with the clip: it ends first (here, if no worker has begun it).
-    if (_render) _render->Run();
-    if (_pending.valid()) _pending.wait();
+AudioClip::RenderTicket::~RenderTicket() {
+    // A render under way reads the synthesiser's shared tables, which the program may be tearing
+    // down along with the clip, so it ends first. One still queued is dropped: rendering a minute
+    // of music nobody will hear would only hold its memory and the exit.
+    if (job->Cancel()) return;
+    done.wait();
 }
 
 void AudioClip::TakeRendered() const {
     if (!_pending.valid()) return;
-    _render->Run();  // nothing when a worker has it; then the wait below is for that worker
+    _render->job->Run();  // nothing when a worker has it; then the wait below is for that worker
     const Rendered& rendered = _pending.get();
     _samples = rendered.samples;
     _peak = rendered.peak;
@@ -57,9 +80,17 @@ void AudioClip::TakeRendered() const {
     _render.reset();
 }
 
-const std::shared_ptr<const std::vector<float>>& AudioClip::SharedSamples() const {
+const std::shared_ptr<const AudioClip::Pcm>& AudioClip::SharedPcm() const {
     TakeRendered();
     return _samples;
+}
+
+std::vector<float> AudioClip::Samples() const {
+    const Pcm& pcm = *SharedPcm();
+    std::vector<float> samples(pcm.size());
+    std::transform(pcm.begin(), pcm.end(), samples.begin(),
+                   [](std::int16_t s) { return static_cast<float>(s) / kPcmFullScale; });
+    return samples;
 }
 
 bool AudioClip::IsReady() const {

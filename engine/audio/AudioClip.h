@@ -1,10 +1,13 @@
 #pragma once
-// A sound in memory: mono float samples at a sample rate. The sample buffer is shared with the
-// voices playing it, so a clip may go away while it still sounds. A clip may also be rendered on a
+// A sound in memory: mono 16-bit PCM at a sample rate (half the memory of float samples, and what a
+// WAV file of it holds, so a clip written and read back is the same clip). Sounds are made and
+// filtered as floats and stored once they are done. The sample buffer is shared with the voices
+// playing it, so a clip may go away while it still sounds. A clip may also be rendered on a
 // background worker (RenderWorkers): its length is known at once, its samples when the render is done.
 // Reading the samples waits for them (or renders them there and then if no worker has begun); the
 // mixer instead starts a voice silently and lets it sound once they exist.
 
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -17,20 +20,34 @@ namespace eng {
 
 class AudioClip {
 public:
-    /// samples are nominally -1..1; sampleRate in Hz. [Limit: sampleRate >= 1]
-    AudioClip(std::string name, std::vector<float> samples, int sampleRate);
+    /// The samples as they are kept.
+    using Pcm = std::vector<std::int16_t>;
+    /// The stored value of full scale: -1..1 maps to -32768..32767 (1 itself to the step below),
+    /// so halves, quarters and eighths are kept exactly.
+    static constexpr float kPcmFullScale = 32768.0f;
+    /// One step of the stored samples: no sample read back is further than this from the one made.
+    static constexpr float kPcmStep = 1.0f / kPcmFullScale;
+    /// A float sample as stored: clamped to -1..1, rounded to the nearest step; NaN is silence.
+    static std::int16_t ToPcm(float sample);
+
+    /// samples are nominally -1..1 (beyond is clamped); sampleRate in Hz. [Limit: sampleRate >= 1]
+    AudioClip(std::string name, const std::vector<float>& samples, int sampleRate);
+    /// Samples already stored as 16-bit PCM. [Limit: sampleRate >= 1]
+    AudioClip(std::string name, Pcm samples, int sampleRate);
     /// A clip whose sampleCount samples render makes on one of workers' threads, queued here.
-    /// render must touch nothing but what it owns. [Limit: sampleCount >= 0, sampleRate >= 1]
+    /// render must touch nothing but what it owns; its floats are stored as PCM there, and freed.
+    /// [Limit: sampleCount >= 0, sampleRate >= 1]
     AudioClip(std::string name, int sampleCount, int sampleRate, std::function<std::vector<float>()> render,
               RenderWorkers& workers = RenderWorkers::Shared());
-    /// Waits for a render still under way (or does it, when still queued).
-    ~AudioClip();
+    /// A render still queued when the last copy of the clip goes is dropped, never run (nobody
+    /// could hear it); one under way is waited for.
+    ~AudioClip() = default;
     AudioClip(const AudioClip&) = default;
     AudioClip& operator=(const AudioClip&) = default;
 
     /// The samples and their largest absolute value, as a background render hands them over.
     struct Rendered {
-        std::shared_ptr<const std::vector<float>> samples;
+        std::shared_ptr<const Pcm> samples;
         float peak = 0;
     };
 
@@ -40,9 +57,11 @@ public:
     int SampleCount() const { return _sampleCount; }
     /// Seconds.
     float Length() const { return static_cast<float>(_sampleCount) / static_cast<float>(_sampleRate); }
+    /// The samples as floats, -1..1 (a copy: for tools and measurements, not for playing).
     /// Waits for a background render. Main thread only.
-    const std::vector<float>& Samples() const { return *SharedSamples(); }
-    const std::shared_ptr<const std::vector<float>>& SharedSamples() const;
+    std::vector<float> Samples() const;
+    /// The stored samples, shared. Waits for a background render. Main thread only.
+    const std::shared_ptr<const Pcm>& SharedPcm() const;
     /// True once the samples exist; never waits.
     bool IsReady() const;
     /// The render a voice may wait on; invalid once the samples are in the clip.
@@ -61,10 +80,16 @@ private:
     std::string _name;
     void TakeRendered() const;
 
-    mutable std::shared_ptr<const std::vector<float>> _samples;
+    mutable std::shared_ptr<const Pcm> _samples;
     mutable std::shared_future<Rendered> _pending;
-    mutable std::shared_ptr<RenderWorkers::Job>
-        _render;  ///< Run here when still queued as the samples are wanted.
+    /// The queued render, shared by the clip's copies; run here when still queued as the samples
+    /// are wanted.
+    struct RenderTicket {
+        std::shared_ptr<RenderWorkers::Job> job;
+        std::shared_future<Rendered> done;
+        ~RenderTicket();
+    };
+    mutable std::shared_ptr<RenderTicket> _render;
     int _sampleCount;
     int _sampleRate;
     float _pitchVariation = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -98,11 +99,21 @@ AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayParams& 
     Voice v;
     v.owner = params.owner;
     // A clip still rendering starts its voice silently, so nobody waits on the render here.
-    const bool ready = clip.IsReady();
-    if (ready)
-        v.samples = clip.SharedSamples();
-    else
-        v.pending = clip.Pending();
+    bool ready = false;
+    try {
+        ready = clip.IsReady();
+        if (ready) {
+            v.samples = clip.SharedPcm();
+            v.peak = clip.Peak();
+        } else {
+            v.pending = clip.Pending();
+            v.peak = 1.0f;  // full scale until known: a waiting voice is not the first dropped
+        }
+    } catch (const std::exception& e) {
+        return Recover("AudioSystem",
+                       "clip '" + clip.Name() + "' has no samples (its render failed: " + e.what() + ")",
+                       "it is not played", VoiceId{0});
+    }
     v.position = 0;
     v.clipRate = clip.SampleRate();
     v.pitch = params.pitch > 0 && std::isfinite(params.pitch) ? params.pitch : 1.0f;
@@ -112,7 +123,6 @@ AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayParams& 
     v.volume = std::max(0.0f, std::isfinite(params.volume) ? params.volume : 0.0f);
     if (params.volumeVariation > 0 && std::isfinite(params.volumeVariation))
         v.volume *= 1.0f - std::min(params.volumeVariation, 1.0f) * 0.5f * (NextRandom() + 1.0f);
-    v.peak = ready ? clip.Peak() : 1.0f;  // full scale until known: a waiting voice is not the first dropped
     v.loop = params.loop;
     v.group = params.group;
     if (static_cast<int>(_voices.size()) >= _voiceLimit) {
@@ -214,13 +224,21 @@ void AudioSystem::MixLocked(float* out, int frames) {
     for (Voice& v : _voices) {
         if (!v.samples) {
             if (v.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
-            v.samples = v.pending.get().samples;
-            v.peak = v.pending.get().peak;
+            try {
+                v.samples = v.pending.get().samples;
+                v.peak = v.pending.get().peak;
+            } catch (...) {
+                // The render failed (its clip's reader hears why); on the audio thread the voice
+                // simply ends, silent, instead of taking the thread down.
+                v.samples = std::make_shared<const AudioClip::Pcm>();
+                v.loop = false;
+            }
             v.pending = {};
         }
-        const std::vector<float>& s = *v.samples;
+        const AudioClip::Pcm& s = *v.samples;
         const auto length = static_cast<double>(s.size());
         const float gain = v.volume * _mixer.EffectiveGain(v.group);
+        const float pcmGain = gain / AudioClip::kPcmFullScale;  // PCM steps to output level
         if (!out || gain <= 0) {
             v.position += v.step * frames;  // nothing to hear: only time passes
             if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
@@ -235,7 +253,8 @@ void AudioSystem::MixLocked(float* out, int frames) {
             const auto i = static_cast<std::size_t>(v.position);
             const auto frac = static_cast<float>(v.position - static_cast<double>(i));
             const std::size_t next = i + 1 < s.size() ? i + 1 : (v.loop ? 0 : i);
-            const float sample = (s[i] + (s[next] - s[i]) * frac) * gain;
+            const auto a = static_cast<float>(s[i]);
+            const float sample = (a + (static_cast<float>(s[next]) - a) * frac) * pcmGain;
             out[static_cast<std::size_t>(f) * kChannels] += sample;
             out[static_cast<std::size_t>(f) * kChannels + 1] += sample;
             v.position += v.step;

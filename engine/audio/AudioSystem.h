@@ -89,10 +89,10 @@ private:
     struct Voice {
         VoiceId id;
         std::uint64_t owner;
-        std::shared_ptr<const std::vector<float>> samples;  // null while the clip still renders
-        std::shared_future<AudioClip::Rendered> pending;    // that render; the voice is silent until it ends
-        double position;                                    // in clip samples
-        double step;                                        // clip samples per output frame
+        std::shared_ptr<const AudioClip::Pcm> samples;    // null while the clip still renders
+        std::shared_future<AudioClip::Rendered> pending;  // that render; the voice is silent until it ends
+        double position;                                  // in clip samples
+        double step;                                      // clip samples per output frame
         int clipRate;
         float volume;
         float pitch;

@@ -50,7 +50,7 @@ float ToDb(double level) {
 
 ClipMeasure ClipMeasure::Of(const AudioClip& clip) {
     ClipMeasure m;
-    const auto& s = clip.Samples();
+    const std::vector<float> s = clip.Samples();
     m.length = clip.Length();
     if (s.empty()) return m;
     double peak = 0, sum = 0;

@@ -77,20 +77,36 @@ bool ParseLine(const std::string& text, const Instrument& instrument, Line& line
     return true;
 }
 
-// A feedback echo run round the loop twice, so the echoes of the end sound at the start.
+// A feedback echo run round the loop twice, so the echoes of the end sound at the start. The echo
+// line is value[i] = track[i] + feedback * value[i - delay], taken round the loop, and the output is
+// track[i] + mix * value[i - delay] of the second round. Only the last `delay` values are ever read,
+// so they live in a ring of that length instead of a second and third copy of a minute-long track;
+// the first `delay` outputs read the end of the second round and are written once it is done.
 void ApplyEcho(const Echo& echo, int rate, std::vector<float>& track) {
     const auto delay = static_cast<std::size_t>(std::lround(echo.time * rate));
     const std::size_t n = track.size();
     if (echo.mix <= 0 || delay == 0 || delay >= n) return;
-    std::vector<float> line(n, 0.0f);
+    std::vector<float> ring(delay, 0.0f);  // the line's last `delay` values, oldest at `slot`
+    std::size_t slot = 0;
     for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t i = 0, from = n - delay; i < n; ++i, from = from + 1 == n ? 0 : from + 1)
-            line[i] = track[i] + echo.feedback * line[from];
+        for (std::size_t i = 0; i < n; ++i) {
+            const float delayed = ring[slot];
+            ring[slot] = track[i] + echo.feedback * delayed;
+            if (pass == 1 && i >= delay) track[i] += echo.mix * delayed;
+            slot = slot + 1 == delay ? 0 : slot + 1;
+        }
     }
-    std::vector<float> out(n);
-    for (std::size_t i = 0, from = n - delay; i < n; ++i, from = from + 1 == n ? 0 : from + 1)
-        out[i] = track[i] + echo.mix * line[from];
-    track.swap(out);
+    for (std::size_t i = 0; i < delay; ++i, slot = slot + 1 == delay ? 0 : slot + 1)
+        track[i] += echo.mix * ring[slot];
+}
+
+// Songs are the long renders: each holds the song and one instrument's track as floats, about
+// 8 bytes a sample (25 MB for a minute at 48 kHz), until it is stored as PCM. One thread renders
+// them one after another, in the order they were loaded (the menu's first), so two such peaks
+// never add up while the game starts.
+RenderWorkers& SongWorkers() {
+    static RenderWorkers workers(1);
+    return workers;
 }
 
 }  // namespace
@@ -282,7 +298,8 @@ std::shared_ptr<AudioClip> MusicSynth::FromJson(const nlohmann::json& d, const s
         SoundSynth::Finish(song, 0, peak, volume);
         return song;
     };
-    return std::make_shared<AudioClip>(name, static_cast<int>(songLength), rate, std::move(render));
+    return std::make_shared<AudioClip>(name, static_cast<int>(songLength), rate, std::move(render),
+                                       SongWorkers());
 }
 
 }  // namespace eng

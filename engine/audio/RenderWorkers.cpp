@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -14,6 +18,12 @@ bool RenderWorkers::Job::Run() {
     if (_taken.exchange(true)) return false;
     std::function<void()> work = std::move(_work);
     work();
+    return true;
+}
+
+bool RenderWorkers::Job::Cancel() {
+    if (_taken.exchange(true)) return false;
+    _work = nullptr;  // whatever the work holds goes now, not when a worker reaches the job
     return true;
 }
 
@@ -61,8 +71,24 @@ void RenderWorkers::Work() {
             job = std::move(_queue.front());
             _queue.pop_front();
         }
-        job->Run();
+        const bool ran = job->Run();
+        job.reset();
+        bool idle = false;
+        {
+            std::lock_guard lock(_mutex);
+            idle = _queue.empty();
+        }
+        if (ran && idle) ReleaseFreedMemory();
     }
+}
+
+void RenderWorkers::ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    // A render frees buffers of many megabytes; glibc keeps the freed pages of a thread's arena
+    // mapped, where nothing but another render would reuse them. Once the queue is empty they go
+    // back to the system.
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace eng

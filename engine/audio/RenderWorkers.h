@@ -23,6 +23,8 @@ public:
         explicit Job(std::function<void()> work) : _work(std::move(work)) {}
         /// Runs the work unless a worker has taken it; true when this call ran it.
         bool Run();
+        /// Drops the work unless it has begun (it then never runs); true when this call dropped it.
+        bool Cancel();
 
     private:
         std::atomic<bool> _taken{false};
@@ -45,6 +47,7 @@ public:
 
 private:
     void Work();
+    static void ReleaseFreedMemory();
 
     std::mutex _mutex;
     std::condition_variable _wake;

@@ -29,7 +29,7 @@ std::uint16_t Get16(const unsigned char* p) {
 }  // namespace
 
 bool WavFile::Write(const std::filesystem::path& file, const AudioClip& clip, std::string& error) {
-    const auto& samples = clip.Samples();
+    const AudioClip::Pcm& samples = *clip.SharedPcm();
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<char> out;
     out.reserve(44 + dataBytes);
@@ -45,10 +45,8 @@ bool WavFile::Write(const std::filesystem::path& file, const AudioClip& clip, st
     Put16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     Put32(out, dataBytes);
-    for (const float s : samples) {
-        const float clamped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-        Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clamped * 32767.0f))));
-    }
+    for (const std::int16_t s : samples)
+        Put16(out, static_cast<std::uint16_t>(s));
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     if (!stream) {
         error = "cannot open " + file.string() + " for writing";
@@ -94,14 +92,16 @@ std::shared_ptr<AudioClip> WavFile::Read(const std::filesystem::path& file, std:
                 return nullptr;
             }
             const std::size_t frames = size / (2u * static_cast<unsigned>(channels));
-            std::vector<float> samples(frames);
+            // Mono is kept as it is; stereo is the mean of its two channels.
+            AudioClip::Pcm samples(frames);
             for (std::size_t f = 0; f < frames; ++f) {
-                float sum = 0;
+                int sum = 0;
                 for (int c = 0; c < channels; ++c)
-                    sum += static_cast<float>(
-                               static_cast<std::int16_t>(Get16(&bytes[body + (f * channels + c) * 2]))) /
-                           32767.0f;
-                samples[f] = sum / static_cast<float>(channels);
+                    sum += static_cast<std::int16_t>(Get16(&bytes[body + (f * channels + c) * 2]));
+                samples[f] =
+                    channels == 1
+                        ? static_cast<std::int16_t>(sum)
+                        : AudioClip::ToPcm(static_cast<float>(sum) / (2.0f * AudioClip::kPcmFullScale));
             }
             return std::make_shared<AudioClip>(file.stem().string(), std::move(samples), rate);
         }

@@ -12,7 +12,7 @@ namespace eng {
 
 class WavFile {
 public:
-    /// Writes the clip (samples clamped to -1..1, rounded to 16 bits); false and the reason in
+    /// Writes the clip's stored 16-bit samples as they are; false and the reason in
     /// error when the file cannot be written.
     static bool Write(const std::filesystem::path& file, const AudioClip& clip, std::string& error);
     /// Reads a mono or stereo (mixed down) 16-bit PCM file; nullptr and the reason in error.

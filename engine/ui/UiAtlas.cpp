@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 #include "engine/math/Vector2Int.h"
 #include "engine/ui/Font.h"
@@ -154,14 +153,12 @@ Vector2Int IconCellOrigin(ImageShape shape) {
 
 UiAtlas::UiAtlas() {
     _texture.id = NextUiTextureId();
-    _texture.format = UiTextureFormat::RGBA8;
+    // Every mask is white, so only coverage is kept: a quarter of the memory of RGBA, here and in
+    // the driver. Sampled as (1, 1, 1, a), filtering at mask edges never darkens the tint.
+    _texture.format = UiTextureFormat::A8;
     _texture.width = kSize;
     _texture.height = kSize;
-    // Transparent white everywhere, so filtering at mask edges never darkens the tint.
-    static constexpr std::uint8_t kClearWhite[4] = {255, 255, 255, 0};
-    _texture.pixels.resize(static_cast<std::size_t>(kSize) * kSize * 4);
-    for (std::size_t i = 0; i < _texture.pixels.size(); i += 4)
-        std::memcpy(&_texture.pixels[i], kClearWhite, 4);
+    _texture.pixels.assign(static_cast<std::size_t>(kSize) * kSize, 0);
     DrawCircle();
     _texture.version = 1;
 }
@@ -169,8 +166,7 @@ UiAtlas::UiAtlas() {
 namespace {
 
 void PutCoverage(UiTexture& texture, int x, int y, float coverage) {
-    const std::size_t at =
-        (static_cast<std::size_t>(y) * UiAtlas::kSize + static_cast<std::size_t>(x)) * 4 + 3;
+    const std::size_t at = static_cast<std::size_t>(y) * UiAtlas::kSize + static_cast<std::size_t>(x);
     texture.pixels[at] = static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(coverage) * 255.0f));
 }
 
@@ -249,7 +245,7 @@ const UiAtlas::Glyph* UiAtlas::GetGlyph(const Font& font, int fontId, int glyph,
         for (int row = 0; row < h; ++row) {
             for (int col = 0; col < w; ++col) {
                 const std::size_t at =
-                    (static_cast<std::size_t>(y + row) * kSize + static_cast<std::size_t>(x + col)) * 4 + 3;
+                    static_cast<std::size_t>(y + row) * kSize + static_cast<std::size_t>(x + col);
                 _texture.pixels[at] = bitmap.coverage[static_cast<std::size_t>(row) * w + col];
             }
         }
@@ -267,7 +263,7 @@ void UiAtlas::ResetGlyphs() {
     _glyphs.clear();
     for (int y = kGlyphTop; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            _texture.pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4 + 3] = 0;
+            _texture.pixels[static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)] = 0;
         }
     }
     _shelfX = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -17,6 +18,9 @@
 
 namespace eng {
 namespace {
+
+// Clips keep 16-bit samples: what a voice plays is the value it was given to within one step.
+constexpr float kPcm = AudioClip::kPcmStep;
 
 class MixerTest : public ::testing::Test {
 protected:
@@ -104,9 +108,9 @@ TEST_F(MixerTest, VoicesEndLoopAndSumUnderTheLimiter) {
     looping.loop = true;
     const auto b = Audio().Play(shortClip, looping);
     std::vector<float> out = Mix(150);
-    EXPECT_FLOAT_EQ(out[0], 0.8f);  // two voices add up
-    EXPECT_FLOAT_EQ(out[99 * 2], 0.8f);
-    EXPECT_FLOAT_EQ(out[100 * 2], 0.4f);  // the one-shot ended, the loop goes on
+    EXPECT_NEAR(out[0], 0.8f, kPcm);  // two voices add up
+    EXPECT_NEAR(out[99 * 2], 0.8f, kPcm);
+    EXPECT_NEAR(out[100 * 2], 0.4f, kPcm);  // the one-shot ended, the loop goes on
     EXPECT_FALSE(Audio().IsPlaying(a));
     EXPECT_TRUE(Audio().IsPlaying(b));
     Audio().Play(Constant(0.9f, 100), once);
@@ -146,6 +150,33 @@ TEST_F(MixerTest, AVoiceOfAClipStillRenderingWaitsSilentlyThenPlaysFromItsStart)
     EXPECT_EQ(clip.Samples().size(), 100u);
 }
 
+// A render that fails must not take the audio thread down: the waiting voice ends silently, and a
+// clip already known to be broken is refused with an error naming it.
+TEST_F(MixerTest, AVoiceOfAClipWhoseRenderFailsEndsSilently) {
+    LogCapture log;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    AudioClip clip("broken", 100, Audio().OutputRate(), [released]() -> std::vector<float> {
+        released.wait();
+        throw std::runtime_error("out of memory");
+    });
+    AudioSystem::PlayParams looping;
+    looping.loop = true;
+    const auto voice = Audio().Play(clip, looping);
+    ASSERT_NE(voice, 0u);
+    ExpectAll(Mix(50), 0.0f);
+    release.set_value();
+    clip.Pending().wait();
+    ExpectAll(Mix(50), 0.0f);
+    EXPECT_FALSE(Audio().IsPlaying(voice));
+    EXPECT_EQ(Audio().ActiveVoiceCount(), 0);
+
+    EXPECT_EQ(Audio().Play(clip, looping), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "'broken'"), 1);
+    EXPECT_TRUE(log.Contains("out of memory"));
+    EXPECT_EQ(Audio().ActiveVoiceCount(), 0);
+}
+
 TEST_F(MixerTest, PitchChangesSpeedAndResamplesOtherRates) {
     // A ramp 0..99 at the output rate: pitch 2 reads every second sample and ends twice as soon.
     std::vector<float> ramp(100);
@@ -156,7 +187,7 @@ TEST_F(MixerTest, PitchChangesSpeedAndResamplesOtherRates) {
     params.pitch = 2.0f;
     const auto voice = Audio().Play(clip, params);
     std::vector<float> out = Mix(50);
-    EXPECT_FLOAT_EQ(out[10 * 2], 0.2f);
+    EXPECT_NEAR(out[10 * 2], 0.2f, kPcm);
     EXPECT_FALSE(Audio().IsPlaying(voice));
     // A clip at half the output rate lasts twice as many output frames.
     const AudioClip slow("slow", std::vector<float>(100, 0.5f), Audio().OutputRate() / 2);
@@ -251,7 +282,7 @@ TEST_F(MixerTest, TheVoiceCapKeepsTheLoudestAndTheSumNeverClips) {
 
     // After the one-shots the music alone returns at unity once the limiter lets go.
     Mix(800 + 48000 / 2);
-    EXPECT_FLOAT_EQ(Mix(1)[0], 0.05f);
+    EXPECT_NEAR(Mix(1)[0], 0.05f, kPcm);
 }
 
 TEST_F(MixerTest, EachPlayVariesWithinTheClipsRange) {

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -17,6 +18,9 @@
 
 namespace eng {
 namespace {
+
+// Clips keep 16-bit samples: what is read back is the value rendered to within one step.
+constexpr float kPcm = AudioClip::kPcmStep;
 
 TEST(RenderWorkersTest, ManyClipsRenderOnceEachOnNoMoreThreadsThanThePoolHas) {
     constexpr int kClips = 40;
@@ -43,8 +47,8 @@ TEST(RenderWorkersTest, ManyClipsRenderOnceEachOnNoMoreThreadsThanThePoolHas) {
     }  // the pool drains its queue before it goes
     for (int i = 0; i < kClips; ++i) {
         ASSERT_TRUE(clips[i]->IsReady()) << "clip " << i;
-        EXPECT_FLOAT_EQ(clips[i]->Samples()[0], static_cast<float>(i) / kClips) << "clip " << i;
-        EXPECT_FLOAT_EQ(clips[i]->Peak(), static_cast<float>(i) / kClips) << "clip " << i;
+        EXPECT_NEAR(clips[i]->Samples()[0], static_cast<float>(i) / kClips, kPcm) << "clip " << i;
+        EXPECT_NEAR(clips[i]->Peak(), static_cast<float>(i) / kClips, kPcm) << "clip " << i;
     }
     EXPECT_EQ(renders.load(), kClips);
     EXPECT_LE(renderThreads.size(), 3u);
@@ -79,6 +83,39 @@ TEST(RenderWorkersTest, AClipWantedWhileQueuedRendersOnTheThreadThatWantsIt) {
     release.set_value();
 }
 
+// A render nobody can hear any more is dropped while it still waits: the last copy of its clip
+// going is what drops it, so a copy that lives on still gets its samples.
+TEST(RenderWorkersTest, ARenderStillQueuedWhenItsLastClipGoesNeverRuns) {
+    std::atomic<int> renders{0};
+    auto render = [&renders] {
+        renders.fetch_add(1);
+        return std::vector<float>{0.5f, 0.25f};
+    };
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::optional<AudioClip> kept;
+    {
+        RenderWorkers workers(1);
+        std::promise<void> busy;
+        workers.Submit([&busy, released] {
+            busy.set_value();
+            released.wait();
+        });
+        busy.get_future().wait();
+        std::optional<AudioClip> dropped;
+        dropped.emplace("dropped", 2, 8000, render, workers);
+        const std::shared_future<AudioClip::Rendered> droppedRender = dropped->Pending();
+        AudioClip original("kept", 2, 8000, render, workers);
+        kept.emplace(original);  // a copy shares the render
+        dropped.reset();
+        EXPECT_THROW(droppedRender.get(), std::future_error) << "nobody is left to hear it";
+        release.set_value();
+    }  // the pool drains its queue before it goes: the kept clip's render runs, the other does not
+    EXPECT_EQ(renders.load(), 1);
+    ASSERT_TRUE(kept->IsReady());
+    EXPECT_NEAR(kept->Samples()[1], 0.25f, kPcm);
+}
+
 TEST(RenderWorkersTest, ARenderThatThrowsReachesTheReaderAndSparesTheWorker) {
     RenderWorkers workers(1);
     AudioClip broken(
@@ -90,7 +127,7 @@ TEST(RenderWorkersTest, ARenderThatThrowsReachesTheReaderAndSparesTheWorker) {
             return std::vector<float>{0.1f, 0.2f};
         },
         workers);
-    EXPECT_FLOAT_EQ(next.Samples()[1], 0.2f);
+    EXPECT_NEAR(next.Samples()[1], 0.2f, kPcm);
 }
 
 TEST(RenderWorkersTest, TheSharedPoolIsSmall) {

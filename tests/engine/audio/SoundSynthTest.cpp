@@ -292,6 +292,48 @@ TEST(MusicSynthTest, StepsHoldsAndTheLoopSeam) {
     EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
 }
 
+std::shared_ptr<AudioClip> EchoedTick(const std::string& echo) {
+    return Synth(R"({"format": "music", "tempo": 120, "stepsPerBeat": 4, "sampleRate": 8000,
+        "instruments": {"tick": {"wave": "square", "note": "C5", "gain": 0.4, )" +
+                 echo + R"(
+                                 "envelope": {"attack": 0.001, "decay": 0.02, "sustain": 0, "release": 0.01}}},
+        "patterns": {"A": {"tick": ". . . . . . . x"}}, "order": ["A"]})");
+}
+
+// The echo of a looped piece is a feedback delay run round the loop twice: the tick on the last
+// step echoes at the start of the loop, and every sample is the dry one plus the delayed line's.
+TEST(MusicSynthTest, EchoFollowsTheDelayLineRoundTheLoop) {
+    const auto dryClip = EchoedTick("");
+    const auto wetClip = EchoedTick(R"("echo": {"time": 0.3, "feedback": 0.5, "mix": 0.6},)");
+    ASSERT_NE(dryClip, nullptr);
+    ASSERT_NE(wetClip, nullptr);
+    const std::vector<float> dry = dryClip->Samples();
+    const std::vector<float> wet = wetClip->Samples();
+    ASSERT_EQ(dry.size(), 8000u);
+    ASSERT_EQ(wet.size(), dry.size());
+    const std::size_t n = dry.size(), delay = 2400;
+    std::vector<float> line(n, 0.0f);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < n; ++i)
+            line[i] = dry[i] + 0.5f * line[(i + n - delay) % n];
+    }
+    float largest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_NEAR(wet[i], dry[i] + 0.6f * line[(i + n - delay) % n], 1e-4f) << "sample " << i;
+        largest = std::max(largest, std::fabs(wet[i]));
+    }
+    auto loudest = [&](const std::vector<float>& s, std::size_t from, std::size_t to) {
+        float peak = 0;
+        for (std::size_t i = from; i < to; ++i)
+            peak = std::fmax(peak, std::fabs(s[i]));
+        return peak;
+    };
+    EXPECT_LT(loudest(dry, 1400, 1700), 1e-4f);
+    EXPECT_GT(loudest(wet, 1400, 1700), 0.1f) << "the last tick's echo wraps to the start";
+    EXPECT_GT(loudest(wet, 3800, 4100), 0.05f) << "and its echo echoes again";
+    EXPECT_GT(largest, 0.1f);
+}
+
 class BrokenSongTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BrokenSongTest, IsRefusedWithTheFileAndField) {

@@ -122,12 +122,13 @@ TEST_F(UiFixture, RoundedRectanglesAndMasksUseTheAtlasMasks) {
     EXPECT_EQ(list.commands[0].clip, Rect(490, 910, 100, 100));
     const UiTexture* atlas = list.FindTexture(list.commands[0].textureId);
     ASSERT_NE(atlas, nullptr);
+    ASSERT_EQ(atlas->format, UiTextureFormat::A8);
     // The bottom-left corner vertex samples the transparent corner of the circle mask, the
     // centre slice samples opaque white.
     auto alphaAt = [&](Vector2 uv) {
         const int x = std::min(atlas->width - 1, static_cast<int>(uv.x * atlas->width));
         const int y = std::min(atlas->height - 1, static_cast<int>(uv.y * atlas->height));
-        return atlas->pixels[(static_cast<std::size_t>(y) * atlas->width + x) * 4 + 3];
+        return atlas->pixels[static_cast<std::size_t>(y) * atlas->width + x];  // coverage only
     };
     EXPECT_EQ(alphaAt(list.vertices[0].uv), 0);
     EXPECT_EQ(alphaAt(list.vertices[4 * 4].uv), 255);  // slice 4 (the centre), first vertex
