@@ -36,3 +36,19 @@ endif()
 if(PATHSTRIKE_SANITIZE)
   add_link_options(-no-pie)
 endif()
+
+# Compiling: at -O0 with the sanitizers most of a source file's time goes to the headers it
+# includes and to the inline and template code they bring, made again in every object (json,
+# spdlog, GoogleTest, the standard library). A unity build compiles each target's sources in
+# batches, one compiler run per batch, so that work is done once a batch: about half the
+# compile time of the same sources one by one. Two sources of one batch share one translation
+# unit, so a private name (in an unnamed namespace) may be defined in only one of them; a source
+# that must keep a clashing one is named after APART in its folder's add_module_library or
+# add_module_test. PATHSTRIKE_UNITY=OFF compiles every source on its own (the way to find out
+# whether a source includes what it uses).
+option(PATHSTRIKE_UNITY "Compile each target's sources in batches (a unity build)" ON)
+set(PATHSTRIKE_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+if(PATHSTRIKE_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${PATHSTRIKE_UNITY_BATCH})
+endif()

@@ -18,7 +18,7 @@ std::uint32_t Hash(std::uint32_t seed, std::uint32_t channel, std::int32_t latti
 }
 
 // Gradient in [-1, 1] at a lattice point.
-float Gradient(std::uint32_t hash) {
+float LatticeGradient(std::uint32_t hash) {
     return static_cast<float>(hash & 0xFFFFu) / 32767.5f - 1.0f;
 }
 
@@ -32,8 +32,8 @@ float PerlinNoise::Sample(std::uint32_t seed, std::uint32_t channel, float x) {
     const float floor = std::floor(x);
     const auto lattice = static_cast<std::int32_t>(floor);
     const float f = x - floor;
-    const float n0 = Gradient(Hash(seed, channel, lattice)) * f;
-    const float n1 = Gradient(Hash(seed, channel, lattice + 1)) * (f - 1.0f);
+    const float n0 = LatticeGradient(Hash(seed, channel, lattice)) * f;
+    const float n1 = LatticeGradient(Hash(seed, channel, lattice + 1)) * (f - 1.0f);
     // Two gradients of at most 1 meet at most 0.5 apart; doubling spans [-1, 1].
     const float value = 2.0f * (n0 + Fade(f) * (n1 - n0));
     return value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);

@@ -11,8 +11,8 @@
 namespace eng {
 namespace {
 
-const Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-const Color kCard{0.96f, 0.96f, 0.98f, 1.0f};
+const Color kRateBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+const Color kRateCard{0.96f, 0.96f, 0.98f, 1.0f};
 const Color kInk{0.12f, 0.13f, 0.16f, 1.0f};
 const Color kMuted{0.40f, 0.42f, 0.48f, 1.0f};
 const Color kStar{1.0f, 0.76f, 0.15f, 1.0f};
@@ -23,11 +23,11 @@ const Color kLater{0.84f, 0.85f, 0.89f, 1.0f};
 RateUsPopup* RateUsPopup::Create(Answered onAnswered) {
     eng::GameObject* root = overlay::CreateCanvas("RateUsPopup");
     eng::GameObject* backdrop = overlay::CreateStretched(root->Transform(), "Backdrop");
-    overlay::AddImage(*backdrop, ImageShape::Rectangle, kBackdrop);
+    overlay::AddImage(*backdrop, ImageShape::Rectangle, kRateBackdrop);
 
     eng::GameObject* card =
         overlay::CreateElement(backdrop->Transform(), "Card", {0.5f, 0.5f}, {0, 0}, {860, 640});
-    overlay::AddImage(*card, ImageShape::RoundedRectangle, kCard)->SetCornerRadius(40);
+    overlay::AddImage(*card, ImageShape::RoundedRectangle, kRateCard)->SetCornerRadius(40);
     eng::Transform& c = card->Transform();
     overlay::AddLabel(*overlay::CreateElement(c, "Title", {0.5f, 1.0f}, {0, -60}, {780, 100}),
                       "Enjoying the game?", 64, kInk, true);
