@@ -137,7 +137,8 @@ void Monkey::Do(Action action) {
             if (action == Action::TapControl) {
                 scripted.Tap(finger, PointIn(control), next);
             } else {
-                const std::vector<eng::Vector2> stroke = Wander(PointIn(control), Range(3, 30));
+                const int count = Range(3, 30);
+                const std::vector<eng::Vector2> stroke = Wander(PointIn(control), count);
                 scripted.Drag(finger, stroke, next);
                 _busyUntil = next + static_cast<int64_t>(stroke.size()) + 1;
             }
@@ -147,7 +148,8 @@ void Monkey::Do(Action action) {
             scripted.Tap(finger, AnyPoint(), next);
             break;
         case Action::DragAnywhere: {
-            const std::vector<eng::Vector2> stroke = Wander(AnyPoint(), Range(2, 90));
+            const int count = Range(2, 90);
+            const std::vector<eng::Vector2> stroke = Wander(AnyPoint(), count);
             scripted.Drag(finger, stroke, next);
             _busyUntil = next + static_cast<int64_t>(stroke.size()) + 1;
             break;
@@ -157,7 +159,8 @@ void Monkey::Do(Action action) {
             eng::Vector2 at = AnyPoint();
             scripted.PointerDown(finger, at, next);
             for (int k = 1; k < frames; k += Range(1, 15)) {
-                at += eng::Vector2(Uniform() * 6 - 3, Uniform() * 6 - 3);
+                const float dy = Uniform() * 6 - 3;
+                at += eng::Vector2(Uniform() * 6 - 3, dy);
                 scripted.PointerMove(finger, at, next + k);
             }
             scripted.PointerUp(finger, at, next + frames);
@@ -165,7 +168,8 @@ void Monkey::Do(Action action) {
             break;
         }
         case Action::SecondFinger: {
-            const std::vector<eng::Vector2> stroke = Wander(AnyPoint(), Range(6, 40));
+            const int count = Range(6, 40);
+            const std::vector<eng::Vector2> stroke = Wander(AnyPoint(), count);
             scripted.Drag(finger, stroke, next);
             scripted.Tap(finger + 1, AnyPoint(), next + Range(1, static_cast<int>(stroke.size()) - 1));
             _busyUntil = next + static_cast<int64_t>(stroke.size()) + 1;
