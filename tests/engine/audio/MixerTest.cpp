@@ -20,7 +20,6 @@ namespace eng {
 namespace {
 
 // Clips keep 16-bit samples: what a voice plays is the value it was given to within one step.
-constexpr float kPcm = AudioClip::kPcmStep;
 
 class MixerTest : public ::testing::Test {
 protected:
@@ -108,9 +107,9 @@ TEST_F(MixerTest, VoicesEndLoopAndSumUnderTheLimiter) {
     looping.loop = true;
     const auto b = Audio().Play(shortClip, looping);
     std::vector<float> out = Mix(150);
-    EXPECT_NEAR(out[0], 0.8f, kPcm);  // two voices add up
-    EXPECT_NEAR(out[99 * 2], 0.8f, kPcm);
-    EXPECT_NEAR(out[100 * 2], 0.4f, kPcm);  // the one-shot ended, the loop goes on
+    EXPECT_NEAR(out[0], 0.8f, AudioClip::kPcmStep);  // two voices add up
+    EXPECT_NEAR(out[99 * 2], 0.8f, AudioClip::kPcmStep);
+    EXPECT_NEAR(out[100 * 2], 0.4f, AudioClip::kPcmStep);  // the one-shot ended, the loop goes on
     EXPECT_FALSE(Audio().IsPlaying(a));
     EXPECT_TRUE(Audio().IsPlaying(b));
     Audio().Play(Constant(0.9f, 100), once);
@@ -187,7 +186,7 @@ TEST_F(MixerTest, PitchChangesSpeedAndResamplesOtherRates) {
     params.pitch = 2.0f;
     const auto voice = Audio().Play(clip, params);
     std::vector<float> out = Mix(50);
-    EXPECT_NEAR(out[10 * 2], 0.2f, kPcm);
+    EXPECT_NEAR(out[10 * 2], 0.2f, AudioClip::kPcmStep);
     EXPECT_FALSE(Audio().IsPlaying(voice));
     // A clip at half the output rate lasts twice as many output frames.
     const AudioClip slow("slow", std::vector<float>(100, 0.5f), Audio().OutputRate() / 2);
@@ -282,7 +281,7 @@ TEST_F(MixerTest, TheVoiceCapKeepsTheLoudestAndTheSumNeverClips) {
 
     // After the one-shots the music alone returns at unity once the limiter lets go.
     Mix(800 + 48000 / 2);
-    EXPECT_NEAR(Mix(1)[0], 0.05f, kPcm);
+    EXPECT_NEAR(Mix(1)[0], 0.05f, AudioClip::kPcmStep);
 }
 
 TEST_F(MixerTest, EachPlayVariesWithinTheClipsRange) {

@@ -20,7 +20,6 @@ namespace eng {
 namespace {
 
 // Clips keep 16-bit samples: what is read back is the value rendered to within one step.
-constexpr float kPcm = AudioClip::kPcmStep;
 
 TEST(RenderWorkersTest, ManyClipsRenderOnceEachOnNoMoreThreadsThanThePoolHas) {
     constexpr int kClips = 40;
@@ -47,8 +46,9 @@ TEST(RenderWorkersTest, ManyClipsRenderOnceEachOnNoMoreThreadsThanThePoolHas) {
     }  // the pool drains its queue before it goes
     for (int i = 0; i < kClips; ++i) {
         ASSERT_TRUE(clips[i]->IsReady()) << "clip " << i;
-        EXPECT_NEAR(clips[i]->Samples()[0], static_cast<float>(i) / kClips, kPcm) << "clip " << i;
-        EXPECT_NEAR(clips[i]->Peak(), static_cast<float>(i) / kClips, kPcm) << "clip " << i;
+        EXPECT_NEAR(clips[i]->Samples()[0], static_cast<float>(i) / kClips, AudioClip::kPcmStep)
+            << "clip " << i;
+        EXPECT_NEAR(clips[i]->Peak(), static_cast<float>(i) / kClips, AudioClip::kPcmStep) << "clip " << i;
     }
     EXPECT_EQ(renders.load(), kClips);
     EXPECT_LE(renderThreads.size(), 3u);
@@ -113,7 +113,7 @@ TEST(RenderWorkersTest, ARenderStillQueuedWhenItsLastClipGoesNeverRuns) {
     }  // the pool drains its queue before it goes: the kept clip's render runs, the other does not
     EXPECT_EQ(renders.load(), 1);
     ASSERT_TRUE(kept->IsReady());
-    EXPECT_NEAR(kept->Samples()[1], 0.25f, kPcm);
+    EXPECT_NEAR(kept->Samples()[1], 0.25f, AudioClip::kPcmStep);
 }
 
 TEST(RenderWorkersTest, ARenderThatThrowsReachesTheReaderAndSparesTheWorker) {
@@ -127,7 +127,7 @@ TEST(RenderWorkersTest, ARenderThatThrowsReachesTheReaderAndSparesTheWorker) {
             return std::vector<float>{0.1f, 0.2f};
         },
         workers);
-    EXPECT_NEAR(next.Samples()[1], 0.2f, kPcm);
+    EXPECT_NEAR(next.Samples()[1], 0.2f, AudioClip::kPcmStep);
 }
 
 TEST(RenderWorkersTest, TheSharedPoolIsSmall) {
