@@ -2,19 +2,27 @@
 
 #include <algorithm>
 
-#include "engine/core/ChangeEpoch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TransformListener.h"
 
 namespace eng {
 
+Transform::~Transform() {
+    while (_listeners)
+        _listeners->Detach();
+}
+
+// Pose writes do not advance the ChangeEpoch: whoever caches poses listens to the transforms it
+// reads, so one moved enemy does not make every cache look at every collider again.
 void Transform::MarkDirty() {
-    ChangeEpoch::Advance();
     _hasChanged = true;
     _worldDirty = true;
+    for (TransformListener* listener = _listeners; listener; listener = listener->_next)
+        listener->TransformChanged();
     for (const auto& child : _gameObject->_children)
         child->_transform.MarkDirty();
 }

@@ -1,7 +1,8 @@
 // Position, rotation and scale of a game object relative to its parent, and
 // its place in the hierarchy. World values are derived from the parent chain
 // and cached. HasChanged is set by any write, also through a parent, and
-// cleared by whoever watches it (physics, rendering).
+// cleared by whoever watches it (physics, rendering). A TransformListener hears each such
+// write as it happens.
 #pragma once
 
 #include <vector>
@@ -14,6 +15,7 @@
 namespace eng {
 
 class GameObject;
+class TransformListener;
 
 class Transform final : public Object {
 public:
@@ -74,9 +76,12 @@ public:
     bool HasChanged() const { return _hasChanged; }
     void SetHasChanged(bool changed) { _hasChanged = changed; }
 
+    ~Transform() override;
+
 private:
     friend class GameObject;
     friend class Scene;
+    friend class TransformListener;
     explicit Transform(eng::GameObject& owner) : _gameObject(&owner) {}
     void MarkDirty();
 
@@ -88,6 +93,7 @@ private:
     mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
     mutable bool _worldDirty = true;
     bool _hasChanged = true;
+    TransformListener* _listeners = nullptr;  ///< Head of the listeners' own links.
 };
 
 }  // namespace eng
