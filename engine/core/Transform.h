@@ -74,7 +74,7 @@ public:
     }
 
     bool HasChanged() const { return _hasChanged; }
-    void SetHasChanged(bool changed) { _hasChanged = changed; }
+    void SetHasChanged(bool changed);
 
     ~Transform() override;
 
@@ -84,6 +84,9 @@ private:
     friend class TransformListener;
     explicit Transform(eng::GameObject& owner) : _gameObject(&owner) {}
     void MarkDirty();
+    /// This transform or one below it was read, cleared or attached since the last MarkDirty that
+    /// reached it: the next write must walk its whole subtree again.
+    void ClearSubtreeMarks() const;
 
     eng::GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -93,6 +96,10 @@ private:
     mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
     mutable bool _worldDirty = true;
     bool _hasChanged = true;
+    // Every transform below (and this one) is world-dirty and changed, and every listener there
+    // has heard the write and not yet been served: a further write here has nothing to tell
+    // anyone. Bone after bone of a pose written top-down then costs one visit each.
+    mutable bool _subtreeMarked = false;
     TransformListener* _listeners = nullptr;  ///< Head of the listeners' own links.
 };
 

@@ -11,6 +11,11 @@ void TransformListener::Watch(Transform& transform) {
     _next = transform._listeners;
     if (_next) _next->_previous = this;
     transform._listeners = this;
+    transform.ClearSubtreeMarks();  // so that the next write reaches this listener
+}
+
+void TransformListener::ExpectNextWrite() const {
+    if (_watched) _watched->ClearSubtreeMarks();
 }
 
 void TransformListener::Detach() {

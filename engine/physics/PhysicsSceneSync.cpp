@@ -133,6 +133,7 @@ void PhysicsSceneSync::SyncMoved() {
         Rigidbody* body = _movedBodies[i];
         if (!body) continue;
         body->_movedIndex = -1;
+        body->_moveListener.ExpectNextWrite();
         _movedBodies[i] = nullptr;
         SyncBody(*body, false);
     }
@@ -142,6 +143,7 @@ void PhysicsSceneSync::SyncMoved() {
         Collider* collider = _movedColliders[i];
         if (!collider) continue;
         collider->_movedIndex = -1;
+        collider->_moveListener.ExpectNextWrite();
         _movedColliders[i] = nullptr;
         structureChanged |= SyncCollider(*collider);
     }
@@ -175,14 +177,18 @@ void PhysicsSceneSync::Forget(Rigidbody& body) {
 
 void PhysicsSceneSync::ClearMovedBodies() {
     for (Rigidbody* body : _movedBodies) {
-        if (body) body->_movedIndex = -1;
+        if (!body) continue;
+        body->_movedIndex = -1;
+        body->_moveListener.ExpectNextWrite();
     }
     _movedBodies.clear();
 }
 
 void PhysicsSceneSync::ClearMovedColliders() {
     for (Collider* collider : _movedColliders) {
-        if (collider) collider->_movedIndex = -1;
+        if (!collider) continue;
+        collider->_movedIndex = -1;
+        collider->_moveListener.ExpectNextWrite();
     }
     _movedColliders.clear();
 }

@@ -1,5 +1,5 @@
-// A listener hears every pose write that reaches its transform, through parents and re-parenting
-// too, and its links stay sound whichever of the two goes first.
+// A listener hears the first pose write that reaches its transform after it was served, through
+// parents and re-parenting too, and its links stay sound whichever of the two goes first.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +14,11 @@ namespace {
 class CountingListener final : public TransformListener {
 public:
     void TransformChanged() override { ++heard; }
+    /// Forgets what it heard and wants the next write, as a cache does once it has caught up.
+    void Serve() {
+        heard = 0;
+        ExpectNextWrite();
+    }
     int heard = 0;
 };
 
@@ -32,7 +37,7 @@ TEST(TransformListenerTest, HearsWritesToItsTransformAndItsAncestorsButNotToItsC
     Transform& l = leaf->Transform();
     Transform& e = elsewhere->Transform();
     auto heard = [&](auto write) {
-        onMiddle.heard = 0;
+        onMiddle.Serve();
         write();
         return onMiddle.heard > 0;
     };
@@ -49,6 +54,7 @@ TEST(TransformListenerTest, HearsWritesToItsTransformAndItsAncestorsButNotToItsC
 
     onMiddle.Detach();
     EXPECT_EQ(onMiddle.Watched(), nullptr);
+    onMiddle.heard = 0;
     middle->Transform().SetPosition({9, 9, 9});
     EXPECT_EQ(onMiddle.heard, 0);
     onMiddle.Detach();  // twice is harmless
@@ -68,7 +74,9 @@ TEST(TransformListenerTest, ManyListenersKeepTheirLinksWhicheverLeavesOrMoves) {
     // Out of the middle, then off to another transform: the rest still hear, each once.
     second.Detach();
     third.Watch(b->Transform());
-    first.heard = second.heard = third.heard = 0;
+    first.Serve();
+    second.Serve();
+    third.Serve();
     a->Transform().SetPosition({2, 0, 0});
     EXPECT_EQ(first.heard, 1);
     EXPECT_EQ(second.heard, 0);
@@ -76,15 +84,88 @@ TEST(TransformListenerTest, ManyListenersKeepTheirLinksWhicheverLeavesOrMoves) {
     b->Transform().SetPosition({2, 0, 0});
     EXPECT_EQ(third.heard, 1);
     third.Watch(b->Transform());  // already there: still once per write
+    third.Serve();
     b->Transform().SetPosition({3, 0, 0});
-    EXPECT_EQ(third.heard, 2);
+    EXPECT_EQ(third.heard, 1);
 
     // A listener that goes before its transform leaves the others linked.
     auto shortLived = std::make_unique<CountingListener>();
     shortLived->Watch(a->Transform());
     shortLived.reset();
+    first.Serve();
     a->Transform().SetPosition({4, 0, 0});
-    EXPECT_EQ(first.heard, 2);
+    EXPECT_EQ(first.heard, 1);
+}
+
+// A write to a subtree that was written and neither read nor cleared since tells nobody anything
+// new; each case reads, clears or attaches something in between, so the next write must reach it.
+TEST(TransformListenerTest, AWriteAfterAReadAClearOrANewChildReachesEveryoneBelowAgain) {
+    Engine engine;
+    GameObject* root = GameObject::Create("root");
+    GameObject* arm = GameObject::Create("arm", &root->Transform());
+    arm->Transform().SetLocalPosition({1, 0, 0});
+    GameObject* hand = GameObject::Create("hand", &arm->Transform());
+    hand->Transform().SetLocalPosition({1, 0, 0});
+    Transform& r = root->Transform();
+    Transform& h = hand->Transform();
+    CountingListener onHand;
+    onHand.Watch(h);
+
+    // Written twice unread, then read: the hand is where both writes put it.
+    r.SetPosition({0, 0, 1});
+    r.SetPosition({0, 0, 2});
+    EXPECT_EQ(h.Position(), Vector3(2, 0, 2));
+    EXPECT_GE(onHand.heard, 1);
+    // Read in between: each write moves it.
+    for (int i = 3; i < 6; ++i) {
+        r.SetPosition({0, 0, static_cast<float>(i)});
+        EXPECT_EQ(h.Position(), Vector3(2, 0, static_cast<float>(i)));
+    }
+
+    // Cleared in between: the flag comes back with the next write through the root.
+    r.SetPosition({0, 0, 7});
+    h.SetHasChanged(false);
+    r.SetPosition({0, 0, 8});
+    EXPECT_TRUE(h.HasChanged());
+
+    // Served in between without any read: it hears the next write.
+    r.SetPosition({0, 0, 9});
+    onHand.ExpectNextWrite();
+    onHand.heard = 0;
+    r.SetPosition({0, 0, 10});
+    EXPECT_EQ(onHand.heard, 1);
+
+    // A child made under a subtree written and unread, then cleared: the next write sets it.
+    r.SetPosition({0, 0, 11});
+    GameObject* finger = GameObject::Create("finger", &h);
+    finger->Transform().SetHasChanged(false);
+    r.SetPosition({0, 0, 12});
+    EXPECT_TRUE(finger->Transform().HasChanged());
+    EXPECT_EQ(finger->Transform().Position(), Vector3(2, 0, 12));
+
+    // A listener that starts on such a subtree, and a subtree moved under one: both hear the next.
+    r.SetPosition({0, 0, 13});
+    CountingListener onFinger;
+    onFinger.Watch(finger->Transform());
+    r.SetPosition({0, 0, 14});
+    EXPECT_EQ(onFinger.heard, 1);
+    GameObject* other = GameObject::Create("other");
+    other->Transform().SetPosition({5, 0, 0});
+    GameObject* ring = GameObject::Create("ring");
+    CountingListener onRing;
+    onRing.Watch(ring->Transform());
+    ring->Transform().SetPosition({1, 1, 1});
+    other->Transform().SetPosition({6, 0, 0});  // written, unread
+    ring->Transform().SetParent(&finger->Transform(), false);
+    onRing.Serve();
+    r.SetPosition({0, 0, 15});
+    EXPECT_EQ(onRing.heard, 1);
+    EXPECT_EQ(ring->Transform().Position(), Vector3(3, 1, 16));
+    ring->Transform().SetParent(&other->Transform(), false);
+    onRing.Serve();
+    other->Transform().SetPosition({7, 0, 0});
+    EXPECT_EQ(onRing.heard, 1);
+    EXPECT_EQ(ring->Transform().Position(), Vector3(8, 1, 1));
 }
 
 TEST(TransformListenerTest, ATransformThatGoesFirstDetachesItsListeners) {
