@@ -39,8 +39,8 @@ class SplineDrawInput : public eng::Component {
 public:
     /// The scene's drawing input (there is one), or nullptr.
     static SplineDrawInput* Find();
-    /// Chain points the drawn line holds before it must grow: a long stroke across the largest
-    /// field, so drawing one allocates nothing.
+    /// Chain points a stroke holds before its list (and the drawn line) must grow: a long stroke
+    /// across the largest field, so drawing one allocates nothing.
     static constexpr int kReservedPoints = 2048;
 
     // ---- What the drawers read ----------------------------------------------------------------
