@@ -81,9 +81,9 @@ public:
         return true;
     }
 
-    /// The bot plays through the same input path as a finger from the next frame on.
-    void Autoplay() {
-        AutoplayBot::Settings settings;
+    /// The bot plays through the same input path as a finger from the next frame on, one finger
+    /// event a frame, otherwise as settings say.
+    void Autoplay(AutoplayBot::Settings settings = {}) {
         settings.eventInterval = kFrame;
         _engine->GetSystem<AutoplayBot>().Configure(settings);
     }

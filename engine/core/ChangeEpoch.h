@@ -1,7 +1,8 @@
-// A counter that advances on every write that can move, reshape, re-layer or re-configure
-// something in the scene. Caches built from the scene compare it with the value they saw last
-// and skip their refresh when nothing has been written since (physics syncs before a query only
-// when it advanced, so a search that casts one ray per candidate stays linear in the candidates).
+// A counter that advances on every write that can reshape, re-layer or re-configure something
+// in the scene (a collider's size or trigger flag, a layer, a body's settings). Caches built from
+// the scene compare it with the value they saw last and skip their full refresh when nothing has
+// been written since. Pose writes do not count: they happen many times a frame, and a cache of
+// poses hears them one transform at a time through a TransformListener instead.
 #pragma once
 
 #include <cstdint>

@@ -37,6 +37,7 @@ GameObject* GameObject::Create(std::string name, eng::Transform* parent) {
         auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
         GameObject* raw = object.get();
         object->_transform._parent = parent;
+        parent->ClearSubtreeMarks();  // a new child is not marked
         owner._children.push_back(std::move(object));
         raw->_activeInHierarchy = raw->_activeSelf && owner._activeInHierarchy;
         InvalidateHookOrder(*raw);

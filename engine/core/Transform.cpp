@@ -2,21 +2,43 @@
 
 #include <algorithm>
 
-#include "engine/core/ChangeEpoch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TransformListener.h"
 
 namespace eng {
 
+Transform::~Transform() {
+    while (_listeners)
+        _listeners->Detach();
+}
+
+// Pose writes do not advance the ChangeEpoch: whoever caches poses listens to the transforms it
+// reads, so one moved enemy does not make every cache look at every collider again.
 void Transform::MarkDirty() {
-    ChangeEpoch::Advance();
+    if (_subtreeMarked) return;
     _hasChanged = true;
     _worldDirty = true;
+    for (TransformListener* listener = _listeners; listener; listener = listener->_next)
+        listener->TransformChanged();
     for (const auto& child : _gameObject->_children)
         child->_transform.MarkDirty();
+    _subtreeMarked = true;
+}
+
+void Transform::ClearSubtreeMarks() const {
+    // A marked transform has only marked ones below it, so the first unmarked ancestor has only
+    // unmarked ones above it.
+    for (const Transform* t = this; t && t->_subtreeMarked; t = t->_parent)
+        t->_subtreeMarked = false;
+}
+
+void Transform::SetHasChanged(bool changed) {
+    _hasChanged = changed;
+    if (!changed) ClearSubtreeMarks();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -37,8 +59,10 @@ void Transform::SetLocalScale(const Vector3& s) {
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
     if (_worldDirty) {
         const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+        // The parent's call clears the marks above (a clean parent has none above it).
         _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
         _worldDirty = false;
+        _subtreeMarked = false;
     }
     return _localToWorld;
 }
@@ -180,6 +204,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 
     if (parent) {
         _parent = parent;
+        parent->ClearSubtreeMarks();  // a new child is not marked
         parent->_gameObject->_children.push_back(std::move(self));
     } else {
         _gameObject->_scene = rootScene;

@@ -1,7 +1,8 @@
 // Position, rotation and scale of a game object relative to its parent, and
 // its place in the hierarchy. World values are derived from the parent chain
 // and cached. HasChanged is set by any write, also through a parent, and
-// cleared by whoever watches it (physics, rendering).
+// cleared by whoever watches it (physics, rendering). A TransformListener hears each such
+// write as it happens.
 #pragma once
 
 #include <vector>
@@ -14,6 +15,7 @@
 namespace eng {
 
 class GameObject;
+class TransformListener;
 
 class Transform final : public Object {
 public:
@@ -72,13 +74,19 @@ public:
     }
 
     bool HasChanged() const { return _hasChanged; }
-    void SetHasChanged(bool changed) { _hasChanged = changed; }
+    void SetHasChanged(bool changed);
+
+    ~Transform() override;
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend class TransformListener;
     explicit Transform(eng::GameObject& owner) : _gameObject(&owner) {}
     void MarkDirty();
+    /// This transform or one below it was read, cleared or attached since the last MarkDirty that
+    /// reached it: the next write must walk its whole subtree again.
+    void ClearSubtreeMarks() const;
 
     eng::GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -88,6 +96,11 @@ private:
     mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
     mutable bool _worldDirty = true;
     bool _hasChanged = true;
+    // Every transform below (and this one) is world-dirty and changed, and every listener there
+    // has heard the write and not yet been served: a further write here has nothing to tell
+    // anyone. Bone after bone of a pose written top-down then costs one visit each.
+    mutable bool _subtreeMarked = false;
+    TransformListener* _listeners = nullptr;  ///< Head of the listeners' own links.
 };
 
 }  // namespace eng

@@ -7,13 +7,14 @@
 #include <array>
 #include <memory>
 #include <vector>
-#include "engine/core/ChangeEpoch.h"
 
+#include "engine/core/ChangeEpoch.h"
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsMoveListener.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -108,6 +109,8 @@ private:
         Matrix4x4::Zero();  // own object: its world matrix; compound child: relative to the body
     int _syncedLayer = -1;
     bool _warnedMeshOnBody = false;
+    PhysicsMoveListener _moveListener;  // while registered
+    int _movedIndex = -1;               // in the scene sync's list of moved colliders, or -1
 };
 
 }  // namespace eng

@@ -80,8 +80,8 @@ std::vector<PhysicsContactDispatcher::TriggerPair> PhysicsContactDispatcher::Tak
     return taken;
 }
 
-void PhysicsContactDispatcher::FindTriggerOverlaps(
-    std::map<PairKey, std::pair<Collider*, Collider*>>& current) {
+void PhysicsContactDispatcher::FindTriggerOverlaps() {
+    _overlaps.clear();
     btCollisionObject scratch;  // stands in for one collider of a compound body
     auto overlap = [&](btCollisionObject* a, btCollisionObject* b) {
         OverlapTest test;
@@ -90,7 +90,7 @@ void PhysicsContactDispatcher::FindTriggerOverlaps(
     };
     auto add = [&](Collider* a, Collider* b) {
         if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
-        current.emplace(KeyOf(*a, *b), std::make_pair(a, b));
+        _overlaps.push_back({KeyOf(*a, *b), a, b});
     };
     btBroadphasePairArray& pairs = _registry.world->getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
@@ -130,13 +130,21 @@ void PhysicsContactDispatcher::FindTriggerOverlaps(
             if (overlap(triggerObject, &scratch)) add(trigger, child);
         }
     }
+    // Sorted for the lookups of Deliver; a pair counts once however the broadphase lists it.
+    auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
+    std::sort(_overlaps.begin(), _overlaps.end(), byKey);
+    _overlaps.erase(std::unique(_overlaps.begin(), _overlaps.end(),
+                                [](const Overlap& x, const Overlap& y) { return x.key == y.key; }),
+                    _overlaps.end());
 }
 
 std::vector<PhysicsContactDispatcher::PendingCollision> PhysicsContactDispatcher::FindNewContacts() {
     // First the pairs in contact (cheap), then the details only for pairs that just met.
     const int manifolds = _registry.world->getDispatcher()->getNumManifolds();
-    std::vector<PairKey> touching;
-    std::vector<PairKey> fresh;
+    std::vector<PairKey>& touching = _touchingNow;
+    std::vector<PairKey>& fresh = _fresh;
+    touching.clear();
+    fresh.clear();
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && fresh.empty()) break;
         for (int i = 0; i < manifolds; ++i) {
@@ -163,7 +171,7 @@ std::vector<PhysicsContactDispatcher::PendingCollision> PhysicsContactDispatcher
                                 std::back_inserter(fresh));
         }
     }
-    _touching = std::move(touching);
+    _touching.swap(touching);
     return TakeNewContacts();
 }
 
@@ -227,39 +235,44 @@ std::vector<PhysicsContactDispatcher::PendingCollision> PhysicsContactDispatcher
 }
 
 void PhysicsContactDispatcher::Deliver() {
-    std::map<PairKey, std::pair<Collider*, Collider*>> current;
-    FindTriggerOverlaps(current);
-    std::vector<TriggerPair> exited;
+    FindTriggerOverlaps();
+    auto overlapping = [this](const PairKey& key) {
+        return std::binary_search(_overlaps.begin(), _overlaps.end(), Overlap{key},
+                                  [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
+    };
+    _exited.clear();
     for (auto it = _triggerPairs.begin(); it != _triggerPairs.end();) {
-        if (current.count(it->first) == 0) {
-            exited.push_back(std::move(it->second));
+        if (!overlapping(it->first)) {
+            _exited.push_back(std::move(it->second));
             it = _triggerPairs.erase(it);
         } else {
             ++it;
         }
     }
-    std::vector<PairKey> entered;
-    for (const auto& [key, colliders] : current) {
-        if (_triggerPairs.count(key)) continue;
+    _entered.clear();
+    for (const Overlap& overlap : _overlaps) {
+        if (_triggerPairs.count(overlap.key)) continue;
         TriggerPair pair;
-        pair.a.Reset(colliders.first);
-        pair.b.Reset(colliders.second);
-        pair.bodyA.Reset(colliders.first->_attached);
-        pair.bodyB.Reset(colliders.second->_attached);
-        _triggerPairs.emplace(key, std::move(pair));
-        entered.push_back(key);
+        pair.a.Reset(overlap.a);
+        pair.b.Reset(overlap.b);
+        pair.bodyA.Reset(overlap.a->_attached);
+        pair.bodyB.Reset(overlap.b->_attached);
+        _triggerPairs.emplace(overlap.key, std::move(pair));
+        _entered.push_back(overlap.key);
     }
     std::vector<PendingCollision> collisions = FindNewContacts();
 
-    // From here on game code runs and may change anything, including the pair tables.
-    for (TriggerPair& pair : exited)
+    // From here on game code runs and may change anything, including the pair tables (but not
+    // these two lists: nothing steps physics from inside a callback).
+    for (TriggerPair& pair : _exited)
         SendTriggerExit(pair);
-    for (const PairKey& key : entered) {
+    for (const PairKey& key : _entered) {
         SendTriggerEnter(key, true);
         SendTriggerEnter(key, false);
     }
     for (PendingCollision& collision : collisions)
         SendCollisionEnter(collision);
+    _exited.clear();  // no Ref kept past the step
 }
 
 void PhysicsContactDispatcher::SendTriggerEnter(const PairKey& key, bool firstSide) {

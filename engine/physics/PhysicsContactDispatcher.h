@@ -2,7 +2,8 @@
 // met, and calls OnTriggerEnter / OnTriggerExit / OnCollisionEnter on the components that hear
 // them. In a step the trigger exits come first, then the enters, then the collision enters, each
 // in a fixed order (the older collider's side first). It keeps the pairs that are in contact, so
-// a collider that leaves early can be sent its exits at once.
+// a collider that leaves early can be sent its exits at once. A step where no pair begins or ends
+// allocates nothing: the lists it compares keep their capacity from step to step.
 #pragma once
 
 #include <cstdint>
@@ -56,11 +57,17 @@ private:
         Ref<Rigidbody> bodyA, bodyB;
         Collision forA, forB;  // what each side is told
     };
+    struct Overlap {  // a trigger pair overlapping after this step
+        PairKey key;
+        Collider* a = nullptr;  // the smaller id
+        Collider* b = nullptr;
+    };
 
     static PairKey KeyOf(const Collider& a, const Collider& b);
     static bool Receives(const Component& component);
     static void CollectTargets(const Collider& collider, const Rigidbody* body, std::vector<Component*>& out);
-    void FindTriggerOverlaps(std::map<PairKey, std::pair<Collider*, Collider*>>& current);
+    /// Fills _overlaps, sorted by key, each pair once.
+    void FindTriggerOverlaps();
     std::vector<PendingCollision> FindNewContacts();
     void AddContact(const PairKey& key, Collider& c0, Collider& c1, const btManifoldPoint& point);
     std::vector<PendingCollision> TakeNewContacts();
@@ -71,6 +78,12 @@ private:
     std::map<PairKey, TriggerPair> _triggerPairs;
     std::vector<PairKey> _touching;  // solid pairs in contact after the last step, sorted
     std::map<PairKey, Touch> _newTouches;
+    // Scratch of Deliver, kept for its capacity.
+    std::vector<Overlap> _overlaps;
+    std::vector<TriggerPair> _exited;
+    std::vector<PairKey> _entered;
+    std::vector<PairKey> _touchingNow;
+    std::vector<PairKey> _fresh;
 };
 
 }  // namespace eng

@@ -37,13 +37,19 @@ void PhysicsSceneSync::Sync(bool applyMoves) {
 }
 
 void PhysicsSceneSync::SyncBodies(bool applyMoves) {
-    for (Rigidbody* body : _registry.bodies) {
-        if (!body->_body || body->_compoundDirty) continue;
-        if (_builder.SettingsChanged(*body)) _builder.ApplyBodySettings(*body, false);
-        if (!PhysicsRegistry::SameMatrix(body->Transform().LocalToWorldMatrix(), body->_syncedMatrix))
-            TeleportBody(*body);
-        if (applyMoves && (body->_hasMoveTarget || body->_hasMoveRotation)) ApplyMove(*body);
-    }
+    // Cleared first: a move applied here writes transforms, and whatever that carries along is
+    // checked again at the next sync.
+    ClearMovedBodies();
+    for (Rigidbody* body : _registry.bodies)
+        SyncBody(*body, applyMoves);
+}
+
+void PhysicsSceneSync::SyncBody(Rigidbody& body, bool applyMoves) {
+    if (!body._body || body._compoundDirty) return;
+    if (_builder.SettingsChanged(body)) _builder.ApplyBodySettings(body, false);
+    if (!PhysicsRegistry::SameMatrix(body.Transform().LocalToWorldMatrix(), body._syncedMatrix))
+        TeleportBody(body);
+    if (applyMoves && (body._hasMoveTarget || body._hasMoveRotation)) ApplyMove(body);
 }
 
 void PhysicsSceneSync::TeleportBody(Rigidbody& body) {
@@ -76,52 +82,130 @@ void PhysicsSceneSync::ApplyMove(Rigidbody& body) {
 }
 
 void PhysicsSceneSync::SyncColliders() {
-    for (size_t i = 0; i < _registry.colliders.size(); ++i) {
-        Collider& collider = *_registry.colliders[i];
-        const Transform& t = collider.Transform();
-        const int layer = collider.GameObject().Layer();
-        if (collider._isTrigger != collider._builtTrigger || _builder.ShapeOutdated(collider)) {
-            _builder.PlaceCollider(collider);
-            continue;
+    ClearMovedColliders();
+    for (size_t i = 0; i < _registry.colliders.size(); ++i)
+        SyncCollider(*_registry.colliders[i]);
+}
+
+bool PhysicsSceneSync::SyncCollider(Collider& collider) {
+    const Transform& t = collider.Transform();
+    const int layer = collider.GameObject().Layer();
+    if (collider._isTrigger != collider._builtTrigger || _builder.ShapeOutdated(collider)) {
+        _builder.PlaceCollider(collider);
+        return true;
+    }
+    if (collider._object) {
+        if (layer != collider._syncedLayer) {
+            collider._syncedLayer = layer;
+            _builder.RefreshPairs(*collider._object);
         }
-        if (collider._object) {
-            if (layer != collider._syncedLayer) {
-                collider._syncedLayer = layer;
-                _builder.RefreshPairs(*collider._object);
-            }
-            if (!PhysicsRegistry::SameMatrix(t.LocalToWorldMatrix(), collider._syncedWorld) ||
-                collider._center != collider._builtCenter) {
-                _builder.PoseOwnObject(collider);
-            }
-        } else if (collider._inCompound) {
-            Rigidbody& body = *collider._attached;
-            if (layer != collider._syncedLayer) {
-                collider._syncedLayer = layer;
-                if (body._body && body._inWorld) _builder.RefreshPairs(*body._body);
-            }
-            if (collider._center != collider._builtCenter) {
-                body._compoundDirty = true;
-            } else if (&collider.GameObject() != &body.GameObject() && !body._compoundDirty) {
-                // A collider on a descendant may move relative to its body (animation).
-                const Matrix4x4 relative =
-                    body.Transform().LocalToWorldMatrix().Inverse() * t.LocalToWorldMatrix();
-                if (!PhysicsRegistry::SameMatrix(relative, collider._syncedWorld))
-                    _builder.UpdateCompoundChild(body, collider, relative);
-            }
+        if (!PhysicsRegistry::SameMatrix(t.LocalToWorldMatrix(), collider._syncedWorld) ||
+            collider._center != collider._builtCenter) {
+            _builder.PoseOwnObject(collider);
+        }
+    } else if (collider._inCompound) {
+        Rigidbody& body = *collider._attached;
+        if (layer != collider._syncedLayer) {
+            collider._syncedLayer = layer;
+            if (body._body && body._inWorld) _builder.RefreshPairs(*body._body);
+        }
+        if (collider._center != collider._builtCenter) {
+            body._compoundDirty = true;
+            return true;
+        }
+        if (&collider.GameObject() != &body.GameObject() && !body._compoundDirty) {
+            // A collider on a descendant may move relative to its body (animation).
+            const Matrix4x4 relative =
+                body.Transform().LocalToWorldMatrix().Inverse() * t.LocalToWorldMatrix();
+            if (!PhysicsRegistry::SameMatrix(relative, collider._syncedWorld))
+                _builder.UpdateCompoundChild(body, collider, relative);
         }
     }
+    return false;
+}
+
+// ---- What moved since the last sync ---------------------------------------------------------------
+
+void PhysicsSceneSync::SyncMoved() {
+    // Bodies first, as in the full sync: a collider of a body is placed relative to its new pose.
+    // Indices, not iterators: a teleport writes no transform, but nothing here relies on that.
+    for (size_t i = 0; i < _movedBodies.size(); ++i) {
+        Rigidbody* body = _movedBodies[i];
+        if (!body) continue;
+        body->_movedIndex = -1;
+        body->_moveListener.ExpectNextWrite();
+        _movedBodies[i] = nullptr;
+        SyncBody(*body, false);
+    }
+    _movedBodies.clear();
+    bool structureChanged = false;
+    for (size_t i = 0; i < _movedColliders.size(); ++i) {
+        Collider* collider = _movedColliders[i];
+        if (!collider) continue;
+        collider->_movedIndex = -1;
+        collider->_moveListener.ExpectNextWrite();
+        _movedColliders[i] = nullptr;
+        structureChanged |= SyncCollider(*collider);
+    }
+    _movedColliders.clear();
+    if (structureChanged) _builder.FinishStructure();
+}
+
+void PhysicsSceneSync::NoteMoved(Collider& collider) {
+    if (collider._movedIndex >= 0) return;
+    collider._movedIndex = static_cast<int>(_movedColliders.size());
+    _movedColliders.push_back(&collider);
+}
+
+void PhysicsSceneSync::NoteMoved(Rigidbody& body) {
+    if (body._movedIndex >= 0) return;
+    body._movedIndex = static_cast<int>(_movedBodies.size());
+    _movedBodies.push_back(&body);
+}
+
+void PhysicsSceneSync::Forget(Collider& collider) {
+    collider._moveListener.Detach();
+    if (collider._movedIndex >= 0) _movedColliders[collider._movedIndex] = nullptr;
+    collider._movedIndex = -1;
+}
+
+void PhysicsSceneSync::Forget(Rigidbody& body) {
+    body._moveListener.Detach();
+    if (body._movedIndex >= 0) _movedBodies[body._movedIndex] = nullptr;
+    body._movedIndex = -1;
+}
+
+void PhysicsSceneSync::ClearMovedBodies() {
+    for (Rigidbody* body : _movedBodies) {
+        if (!body) continue;
+        body->_movedIndex = -1;
+        body->_moveListener.ExpectNextWrite();
+    }
+    _movedBodies.clear();
+}
+
+void PhysicsSceneSync::ClearMovedColliders() {
+    for (Collider* collider : _movedColliders) {
+        if (!collider) continue;
+        collider->_movedIndex = -1;
+        collider->_moveListener.ExpectNextWrite();
+    }
+    _movedColliders.clear();
 }
 
 void PhysicsSceneSync::WriteBackBodies() {
-    std::vector<std::pair<int, Rigidbody*>> moved;
+    std::vector<std::pair<int, Rigidbody*>>& moved = _writeBack;
+    moved.clear();
     for (Rigidbody* body : _registry.bodies) {
         if (!body->_body || !body->_inWorld || body->_isKinematic) continue;
         if (!body->_activeBeforeStep && !body->_body->isActive()) continue;
         moved.emplace_back(Depth(body->Transform()), body);
     }
     // Parents first, so writing a parent does not displace a child already written.
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Ties keep the registry's order; std::sort needs no scratch buffer, unlike std::stable_sort.
+    std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->_registryIndex < b.second->_registryIndex;
+    });
     for (auto& [depth, body] : moved) {
         const btTransform& pose = body->_body->getWorldTransform();
         const Quaternion rotation = FromBt(pose.getRotation()).Normalized();

@@ -453,6 +453,9 @@ void PhysicsStructureBuilder::UpdateCompoundChild(Rigidbody& body, Collider& col
     const Vector3 local = inverse * (collider.Transform().TransformPoint(collider._center) - bt.Position());
     const Quaternion rotation = inverse * collider.Transform().Rotation();
     body._compound->updateChildTransform(index, bullet::ToBt(local - body._centerOfMass, rotation), true);
+    // The compound's bounds changed with it; the broadphase must know before the next query, or a
+    // ray at where the child went finds nothing until the body itself moves.
+    if (body._inWorld) _registry.world->updateSingleAabb(body._body.get());
     collider._syncedWorld = relative;
 }
 

@@ -147,6 +147,7 @@ void PhysicsWorld::RegisterCollider(Collider& collider) {
     collider._world = this;
     collider._registryIndex = static_cast<int>(_registry.colliders.size());
     _registry.colliders.push_back(&collider);
+    collider._moveListener.Listen(*_sync, collider);
     _structure->Queue(collider);
 }
 
@@ -163,6 +164,7 @@ void PhysicsWorld::UnregisterCollider(Collider& collider) {
 void PhysicsWorld::ForgetCollider(Collider& collider) {
     if (collider._world != this) return;
     _contacts->TakePairsOf(collider);
+    _sync->Forget(collider);
     _structure->DetachCollider(collider);
     collider._shape.reset();
     collider._shapeBuilt = false;
@@ -176,6 +178,7 @@ void PhysicsWorld::RegisterBody(Rigidbody& body) {
     body._world = this;
     body._registryIndex = static_cast<int>(_registry.bodies.size());
     _registry.bodies.push_back(&body);
+    body._moveListener.Listen(*_sync, body);
     _structure->NoteNewBody();
     // Only the colliders below it can change hands.
     for (Collider* collider : body.GameObject().GetComponentsInChildren<Collider>()) {
@@ -199,6 +202,7 @@ void PhysicsWorld::ForgetBody(Rigidbody& body) {
         _structure->Queue(*collider);
     for (Collider* collider : body._attachedTriggers)
         _structure->Queue(*collider);
+    _sync->Forget(body);
     _structure->DestroyBody(body);
     SwapRemove(_registry.bodies, body);
     body._world = nullptr;
@@ -254,9 +258,13 @@ void PhysicsWorld::DestroyConstraint(Joint& joint) {
 
 void PhysicsWorld::SyncForQuery() {
     const uint64_t epoch = ChangeEpoch::Current();
-    if (_queryEpoch != 0 && epoch == _queryEpoch && !_structure->Pending()) return;
+    if (_querySynced && epoch == _queryEpoch && !_structure->Pending()) {
+        _sync->SyncMoved();
+        return;
+    }
     _sync->Sync(false);
     _queryEpoch = epoch;
+    _querySynced = true;
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -112,7 +112,8 @@ public:
     static Rigidbody* FindBodyInParents(const GameObject& object);
 
 private:
-    /// The query-time sync, skipped while nothing was written since the last one (ChangeEpoch).
+    /// The query-time sync: only what moved since the last one while no size, layer, setting or
+    /// registration changed (ChangeEpoch), otherwise the full one.
     void SyncForQuery();
     friend class Collider;
     friend class Rigidbody;
@@ -158,7 +159,8 @@ private:
     bool _unloading = false;
     int64_t _stepCount = 0;
     int64_t _queryCount = 0;
-    uint64_t _queryEpoch = 0;  ///< ChangeEpoch at the last query-time sync; 0 = never synced.
+    uint64_t _queryEpoch = 0;   ///< ChangeEpoch at the last full query-time sync.
+    bool _querySynced = false;  ///< Whether a query-time sync has run (_queryEpoch means something).
 };
 
 }  // namespace eng

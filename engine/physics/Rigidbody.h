@@ -15,6 +15,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ForceMode.h"
+#include "engine/physics/PhysicsMoveListener.h"
 #include "engine/physics/RigidbodyConstraints.h"
 
 class btCompoundShape;
@@ -156,6 +157,8 @@ private:
     Vector3 _preStepVelocity;             // for collision relative velocities
     Vector3 _preStepAngularVelocity;
     bool _activeBeforeStep = false;
+    PhysicsMoveListener _moveListener;  // while registered
+    int _movedIndex = -1;               // in the scene sync's list of moved bodies, or -1
 };
 
 }  // namespace eng

@@ -35,6 +35,8 @@ public:
     int PositionCount() const { return static_cast<int>(_positions.size()); }
     /// Grows with copies of the last point (or zeros), or drops points from the end.
     void SetPositionCount(int count);
+    /// Room for count positions without a reallocation (a line that grows every frame).
+    void ReservePositions(int count) { _positions.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     /// [Limit: 0 <= index < PositionCount(); others are ignored]
     void SetPosition(int index, Vector3 position);
     Vector3 GetPosition(int index) const;

@@ -90,6 +90,9 @@ public:
     /// Same as Set.
     bool Replace(int index, T value) { return Set(index, std::move(value)); }
 
+    /// Room for count items without a reallocation (a list that grows every frame); publishes nothing.
+    void Reserve(int count) { _items.reserve(static_cast<size_t>(std::max(count, 0))); }
+
     /// Removes everything; publishes reset, then count when the list was not empty.
     void Clear() {
         const bool wasEmpty = _items.empty();

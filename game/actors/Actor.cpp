@@ -91,7 +91,9 @@ void Actor::SetMovingState(MovingStates movingState) {
 }
 
 void Actor::MyMissileHit(const eng::Vector3& pos, int damage) {
-    eng::Trace::Record("hit", {{"shooter", _name}, {"damage", damage}, {"pos", {pos.x, pos.y, pos.z}}});
+    // Every round that lands passes here: its fields are built only while a trace is written.
+    if (eng::Trace::IsOpen())
+        eng::Trace::Record("hit", {{"shooter", _name}, {"damage", damage}, {"pos", {pos.x, pos.y, pos.z}}});
     _onMyMissileHit.Publish(damage);
 }
 

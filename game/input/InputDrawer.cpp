@@ -17,6 +17,7 @@ constexpr float kMaxGrowSpeed = 100;
 
 void InputDrawer::OnCreate() {
     SplineDrawerBase::OnCreate();
+    if (eng::LineRenderer* line = LineRenderer()) line->ReservePositions(SplineDrawInput::kReservedPoints);
     SplineDrawInput* input = DrawInput();
     if (!input) return;
     input->InputPointsPoints()

@@ -265,6 +265,7 @@ void SplineDrawInput::OnCreate() {
                   "using 1");
         _pointsMinDist = 1;
     }
+    _inputPoints.Reserve(kReservedPoints);
     _minDrawHapticDelayMilliseconds = std::llround(_drawHapticMinDelay * 1000.0);
     _prevDrawHapticTime = eng::Time::RealTime();
     GameCamera();

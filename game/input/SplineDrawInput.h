@@ -39,6 +39,9 @@ class SplineDrawInput : public eng::Component {
 public:
     /// The scene's drawing input (there is one), or nullptr.
     static SplineDrawInput* Find();
+    /// Chain points a stroke holds before its list (and the drawn line) must grow: a long stroke
+    /// across the largest field, so drawing one allocates nothing.
+    static constexpr int kReservedPoints = 2048;
 
     // ---- What the drawers read ----------------------------------------------------------------
     /// The chain of the stroke being drawn (empty while no stroke is active).

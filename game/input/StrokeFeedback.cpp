@@ -2,7 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/rx/Scheduler.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/input/SplineDrawInput.h"
 
@@ -36,20 +36,19 @@ void StrokeFeedback::OnCreate() {
         .AddTo(Subscriptions());
 }
 
-void StrokeFeedback::OnDestroy() {
-    _hideTimer.Dispose();
+void StrokeFeedback::Update() {
+    if (_hideAt >= 0 && eng::Time::UnscaledTime() >= _hideAt) Hide();
 }
 
 void StrokeFeedback::Show(const std::string& text) {
     _shown = text;
     if (eng::Text* label = _label.Get()) label->SetText(text);
     if (eng::GameObject* root = _root.Get(); root && !root->ActiveSelf()) root->SetActive(true);
-    _hideTimer.Dispose();
-    _hideTimer = eng::Scheduler::Current().After(_showSeconds, eng::TimeClock::Unscaled, [this] { Hide(); });
+    _hideAt = eng::Time::UnscaledTime() + _showSeconds;
 }
 
 void StrokeFeedback::Hide() {
-    _hideTimer.Dispose();
+    _hideAt = -1;
     _shown.clear();
     if (eng::GameObject* root = _root.Get(); root && root->ActiveSelf()) root->SetActive(false);
 }

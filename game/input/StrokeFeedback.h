@@ -25,7 +25,7 @@ public:
     const std::string& Shown() const { return _shown; }
 
     void OnCreate() override;
-    void OnDestroy() override;
+    void Update() override;
     void Reflect(eng::Fields& f) override;
 
 private:
@@ -41,7 +41,9 @@ private:
     std::string _blockedText = "He can't get there. Go around!";
 
     std::string _shown;
-    eng::Subscription _hideTimer;
+    // A deadline read every frame rather than a timer per message: a finger that keeps crossing
+    // ground he cannot reach shows the warning again and again, and drawing allocates nothing.
+    double _hideAt = -1;  ///< Unscaled time at which the message goes; < 0 while hidden. [Units: s]
 };
 
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStates.h"
 #include "game/core/Pool.h"
+#include "game/input/AutoplayBot.h"
 #include "game/world/seats/TurretSeat.h"
 
 namespace {
@@ -211,7 +212,12 @@ int main() {
     if (!MeasureDrawing(run, backtraces)) return 1;
 
     // The bot draws the whole path; the soldier sets off, the play camera and the time scale settle.
-    run.Autoplay();
+    // At the normal pace (sped up, the soldier would reach the finish before the seat is
+    // measured), and seated until the end whether or not an enemy comes.
+    game::AutoplayBot::Settings bot;
+    bot.holdToSpeedUp = false;
+    bot.seatClearDelay = bot.seatTimeout = 1e9;
+    run.Autoplay(bot);
     if (!run.StepUntil(game::GameStates::Game, 60 * 30)) {
         std::fprintf(stderr, "the bot's stroke never started the walk\n");
         return 1;
