@@ -82,11 +82,20 @@ void RenderWorkers::Work() {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ENG_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENG_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 void RenderWorkers::ReleaseFreedMemory() {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(ENG_ADDRESS_SANITIZER)
     // A render frees buffers of many megabytes; glibc keeps the freed pages of a thread's arena
     // mapped, where nothing but another render would reuse them. Once the queue is empty they go
-    // back to the system.
+    // back to the system. Under AddressSanitizer the heap is not glibc's: trimming glibc's unused
+    // arenas there raced its thread-exit bookkeeping ("a->attached_threads > 0" at exit).
     malloc_trim(0);
 #endif
 }
