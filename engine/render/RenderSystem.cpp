@@ -121,8 +121,10 @@ void RenderSystem::RegisterTexture(const std::string& name, std::shared_ptr<Text
 std::shared_ptr<Mesh> RenderSystem::SharedMesh(const MeshDescription& description) {
     const std::string key = description.Key();
     if (auto it = _meshes.find(key); it != _meshes.end()) return it->second;
+    // An unknown shape is kept as no mesh too: every clone of a template asks again, and its
+    // error is told once, not once per instance drawn.
     std::shared_ptr<Mesh> mesh = MeshShapes::Build(description);
-    if (mesh) _meshes.emplace(key, mesh);
+    _meshes.emplace(key, mesh);
     return mesh;
 }
 

@@ -43,6 +43,13 @@ TEST(RenderSystem, SharedResourcesAreMadeOnce) {
     bigBox.size = {2, 2, 2};
     EXPECT_EQ(render.SharedMesh(box), render.SharedMesh(box));
     EXPECT_NE(render.SharedMesh(box), render.SharedMesh(bigBox));
+
+    MeshDescription unknown;
+    unknown.shape = "sphear";
+    LogCapture log;
+    EXPECT_EQ(render.SharedMesh(unknown), nullptr);
+    EXPECT_EQ(render.SharedMesh(unknown), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "sphear"), 1);  // told once, however many ask
 }
 
 TEST(RenderSystem, TypesAreRegisteredByName) {
