@@ -15,7 +15,7 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwner = "ChunkFileWatch";
+constexpr const char* kWatchOwner = "ChunkFileWatch";
 
 }  // namespace
 
@@ -64,13 +64,13 @@ bool ChunkFileWatch::OnSaved() {
     if (!ChunkDataReader::Parse(*text, problems)) {
         for (const DocumentProblem& problem : problems)
             Print(problem.Describe(file));
-        eng::Warn(kOwner, file + " does not read", "the level in play is kept");
+        eng::Warn(kWatchOwner, file + " does not read", "the level in play is kept");
         ++_refused;
         return true;
     }
     for (const LevelChecker::Problem& problem : LevelChecker::CheckFiles({file}, manager->Config()))
         Print(problem.Describe());
-    eng::Log::Info(std::string(kOwner) + ": " + file + " saved; rebuilding the level");
+    eng::Log::Info(std::string(kWatchOwner) + ": " + file + " saved; rebuilding the level");
     // The session reads the document again when it builds the chunk.
     manager->CleanupGame();
     manager->SetGameState(GameStates::LevelStart);
