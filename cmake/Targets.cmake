@@ -22,6 +22,7 @@ function(add_module_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   _compile_apart(${ARG_APART})
+  pathstrike_precompiled_headers(${target} library)
 endfunction()
 
 # An executable of every .cpp in the current folder, or nothing (with a note)
@@ -52,6 +53,7 @@ function(add_module_test target)
   endif()
   _compile_apart(${ARG_APART})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  pathstrike_precompiled_headers(${target} test)
   target_compile_definitions(${target} PRIVATE
     PATHSTRIKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     PATHSTRIKE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
