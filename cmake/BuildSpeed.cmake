@@ -45,9 +45,11 @@ endif()
 # unit, so a private name (in an unnamed namespace) may be defined in only one of them; a source
 # that must keep a clashing one is named after APART in its folder's add_module_library or
 # add_module_test. PATHSTRIKE_UNITY=OFF compiles every source on its own (the way to find out
-# whether a source includes what it uses).
+# whether a source includes what it uses). Batches of 32 rather than 16 halve the batches of the
+# game library and put each engine module and test folder in one batch (none has more than 32
+# sources), for less compile time in all; the largest batch needs about 0.8 GB.
 option(PATHSTRIKE_UNITY "Compile each target's sources in batches (a unity build)" ON)
-set(PATHSTRIKE_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+set(PATHSTRIKE_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
 if(PATHSTRIKE_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${PATHSTRIKE_UNITY_BATCH})

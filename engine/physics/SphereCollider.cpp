@@ -12,7 +12,7 @@
 namespace eng {
 namespace {
 
-constexpr int kNavSegments = 12;  // around the sphere, for the navigation builder's coarse copy
+constexpr int kSphereNavSegments = 12;  // around the sphere, for the navigation builder's coarse copy
 
 }  // namespace
 
@@ -36,7 +36,7 @@ Bounds SphereCollider::WorldBounds() const {
 
 void SphereCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
     const float d = 2.0f * ScaledRadius(ShapeLossyScale());
-    AppendShapeTriangles(*MeshShapes::Sphere({d, d, d}, Vector3::Zero(), kNavSegments),
+    AppendShapeTriangles(*MeshShapes::Sphere({d, d, d}, Vector3::Zero(), kSphereNavSegments),
                          Quaternion::Identity(), vertices, indices);
 }
 

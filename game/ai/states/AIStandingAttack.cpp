@@ -16,7 +16,7 @@
 namespace game {
 
 namespace {
-constexpr float kNoAgentTurnRate = 17.453293f;  // 1000 degrees per second
+constexpr float kNoAgentTurnRadians = 17.453293f;  // 1000 degrees per second
 }
 
 void AIStandingAttack::Reflect(eng::Fields& f) {
@@ -54,7 +54,7 @@ void AIStandingAttack::EnterState() {
             _targetDamageReceiver.Set(target);
     }
     const eng::NavMeshAgent* agent = Agent();
-    _rotationSpeed = agent ? agent->AngularSpeed() * eng::Mathf::Deg2Rad : kNoAgentTurnRate;
+    _rotationSpeed = agent ? agent->AngularSpeed() * eng::Mathf::Deg2Rad : kNoAgentTurnRadians;
     IDamageReceiver* target = _targetDamageReceiver.Get();
     if (!target) {
         // Nothing to fight after all: another state may have the actor.
