@@ -22,6 +22,8 @@ constexpr const char* kOwner = "Level sheet";
 
 LevelSheet::LevelSheet(eng::Engine& engine, std::filesystem::path folder)
     : _engine(engine), _folder(std::move(folder)) {
+    // Only the pictured frame of each level is read; the frames leading to it need not be drawn.
+    _engine.GetSystem<eng::RenderSystem>().SetDrawOnDemand(true);
     std::error_code error;
     std::filesystem::create_directories(_folder, error);
     if (error) {

@@ -220,7 +220,9 @@ void PathstrikeApp::RunFrames(eng::Engine& engine, Presentation& presentation, L
         const double cpuStart = eng::Trace::ProcessCpuSeconds();
         engine.StepFrame(dt);
         eng::Trace::AddFrameTime(eng::Trace::ProcessCpuSeconds() - cpuStart);
-        if (const auto* render = engine.FindSystem<eng::RenderSystem>(); render && render->HasWindow()) {
+        // A frame drawn on demand may not have been drawn at all; only drawn ones count.
+        if (const auto* render = engine.FindSystem<eng::RenderSystem>();
+            render && render->HasWindow() && render->LastFrameStats().frame == eng::Time::FrameCount()) {
             const double wall = std::chrono::duration<double>(Clock::now() - frameStart).count();
             eng::Trace::AddRenderedFrame(wall, render->LastFrameStats().drawCalls);
         }

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Failure.h"
@@ -41,10 +42,16 @@ void MaterialTexture::Reflect(Fields& f) {
     f("offset", offset);
 }
 
+uint64_t Material::NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 Material::Material(std::string shader, BlendMode blend) : _shader(std::move(shader)), _blend(blend) {}
 
 std::shared_ptr<Material> Material::Clone() const {
     auto copy = std::make_shared<Material>(*this);
+    copy->_id = NextId();
     copy->_name = _name + " (Instance)";
     return copy;
 }

@@ -7,6 +7,7 @@
 // renderer its own copy before it is changed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ public:
     /// A copy to change without touching the original (named "<name> (Instance)").
     std::shared_ptr<Material> Clone() const;
 
+    /// Unique per material made (a clone gets its own), in the order they were made: draws are
+    /// grouped by it, so the order of equal-depth draws does not depend on heap addresses.
+    uint64_t Id() const { return _id; }
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Shader() const { return _shader; }
@@ -132,6 +136,9 @@ private:
     MaterialTexture* FindTextureMutable(const std::string& name);
     MaterialTexture& TextureProperty(const std::string& name);
 
+    static uint64_t NextId();
+
+    uint64_t _id = NextId();
     std::string _name = "Material";
     std::string _shader = "lit";
     BlendMode _blend = BlendMode::Opaque;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Material.h"
 
 namespace eng {
@@ -76,8 +77,13 @@ void RenderQueue::Sort() {
             if (a.depth != b.depth) return a.depth > b.depth;  // far first
             return a.sequence < b.sequence;
         }
-        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
-        if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+        // Grouped by material, then mesh, by their ids: where opaque surfaces meet at equal depth
+        // the first drawn shows, and that must be the same on every run.
+        const uint64_t materialA = a.material ? a.material->Id() : 0,
+                       materialB = b.material ? b.material->Id() : 0;
+        if (materialA != materialB) return materialA < materialB;
+        const uint64_t meshA = a.mesh ? a.mesh->Id() : 0, meshB = b.mesh ? b.mesh->Id() : 0;
+        if (meshA != meshB) return meshA < meshB;
         return a.sequence < b.sequence;
     });
 }

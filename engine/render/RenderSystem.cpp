@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DiscardingPainter.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -187,6 +188,30 @@ void RenderSystem::RequestScreenshot(std::string path) {
     _screenshotPath = std::move(path);
 }
 
+void RenderSystem::DrawOffscreenRequests() {
+    std::vector<OffscreenRequest> requests = std::move(_offscreen);
+    _offscreen.clear();
+    std::vector<uint8_t> pixels;
+    for (OffscreenRequest& request : requests) {
+        _queue.Clear();
+        for (const Ref<Renderer>& ref : request.renderers) {
+            Renderer* renderer = ref.Get();
+            if (renderer && renderer->IsActiveAndEnabled()) renderer->Collect(request.view, _queue);
+        }
+        _queue.Sort();
+        if (_gl->RenderToPixels(request.width, request.height, request.clear, _queue, request.view,
+                                request.lighting, pixels) &&
+            request.done)
+            request.done(pixels, request.width, request.height);
+    }
+}
+
+void RenderSystem::RunOverlays(OverlayPainter& painter) {
+    const std::vector<Overlay> overlays = *_overlays;  // a callback may remove itself
+    for (const Overlay& overlay : overlays)
+        overlay.draw(painter);
+}
+
 void RenderSystem::Render() {
     if (_headless) {
         if (!_screenshotPath.empty()) {
@@ -211,23 +236,20 @@ void RenderSystem::Render() {
         RequestScreenshot("screenshot-" + std::to_string(Time::FrameCount()) + ".png");
     }
 
+    if (_drawOnDemand && _screenshotPath.empty()) {
+        // Nobody reads this frame; a picture asked for offscreen is still awaited by its view.
+        if (!_offscreen.empty()) {
+            _gl->BeginFrame();
+            DrawOffscreenRequests();
+            _gl->EndFrame();
+        }
+        DiscardingPainter discard(_gl->DrawableSize());
+        RunOverlays(discard);
+        return;
+    }
     _gl->BeginFrame();
     if (!_offscreen.empty()) {
-        std::vector<OffscreenRequest> requests = std::move(_offscreen);
-        _offscreen.clear();
-        std::vector<uint8_t> pixels;
-        for (OffscreenRequest& request : requests) {
-            _queue.Clear();
-            for (const Ref<Renderer>& ref : request.renderers) {
-                Renderer* renderer = ref.Get();
-                if (renderer && renderer->IsActiveAndEnabled()) renderer->Collect(request.view, _queue);
-            }
-            _queue.Sort();
-            if (_gl->RenderToPixels(request.width, request.height, request.clear, _queue, request.view,
-                                    request.lighting, pixels) &&
-                request.done)
-                request.done(pixels, request.width, request.height);
-        }
+        DrawOffscreenRequests();
         _gl->BeginFrame();  // the offscreen passes drew into their own target; start the frame clean
     }
     SceneLighting lighting;
@@ -258,9 +280,7 @@ void RenderSystem::Render() {
     }
     if (!_overlays->empty()) {
         _gl->BeginOverlays();
-        const std::vector<Overlay> overlays = *_overlays;  // a callback may remove itself
-        for (const Overlay& overlay : overlays)
-            overlay.draw(*_gl);
+        RunOverlays(*_gl);
     }
     if (!_screenshotPath.empty()) {
         std::vector<uint8_t> pixels;

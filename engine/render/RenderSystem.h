@@ -156,6 +156,14 @@ public:
     /// the current directory). Headless there is no frame: logged and dropped at the next Render.
     void RequestScreenshot(std::string path);
     bool ScreenshotPending() const { return !_screenshotPath.empty(); }
+    /// Off (the default): every frame is drawn and shown. On: a frame is drawn only when a
+    /// screenshot of it was asked for; offscreen pictures are still drawn when asked, and the
+    /// overlays still run every frame (drawing nothing), so a drawn frame is the picture it would
+    /// have been. The window keeps showing the last drawn frame. For tools and tests that step
+    /// many frames between pictures: software GL spends far more on a frame than the game does.
+    void SetDrawOnDemand(bool onDemand) { _drawOnDemand = onDemand; }
+    bool DrawOnDemand() const { return _drawOnDemand; }
+    /// Of the last drawn frame (its frame number tells which).
     const RenderStats& LastFrameStats() const { return _stats; }
 
     void Render() override;
@@ -171,8 +179,12 @@ private:
         std::string fragment;
     };
 
+    void DrawOffscreenRequests();
+    void RunOverlays(OverlayPainter& painter);
+
     bool _headless = true;
     bool _windowFailed = false;
+    bool _drawOnDemand = false;
     std::unique_ptr<GlBackend> _gl;
     std::vector<Camera*> _cameras;
     std::vector<Light*> _lights;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/geometry/MeshShapes.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -182,6 +185,29 @@ TEST_F(RenderQueueTest, TrailSamplesExpireOnGameTimeAndClear) {
     EXPECT_EQ(trail->PositionCount(), 0);
     system().BuildQueue(*camera, queue);
     EXPECT_TRUE(queue.Items().empty());  // one point (the head) draws nothing
+}
+
+TEST(RenderQueueOrder, OpaqueDrawsGoInTheOrderTheirMaterialsWereMadeWhateverTheirAddresses) {
+    // Side by side in memory, the material at the lower address made last.
+    std::array<Material, 2> slots;
+    slots[0] = Material("lit");
+    slots[0].SetName("MadeLast");
+    slots[1].SetName("MadeFirst");
+    ASSERT_LT(&slots[0], &slots[1]);
+    ASSERT_GT(slots[0].Id(), slots[1].Id());
+    const std::shared_ptr<Mesh> mesh = MeshShapes::Build({});
+    ASSERT_NE(mesh, nullptr);
+    RenderQueue queue;
+    for (int round = 0; round < 2; ++round) {
+        queue.Clear();
+        queue.AddMesh(slots[round], *mesh, 0, Matrix4x4::Identity(), 5, 0);
+        queue.AddMesh(slots[1 - round], *mesh, 0, Matrix4x4::Identity(), 5, 0);
+        queue.Sort();
+        ASSERT_EQ(queue.Items().size(), 2u);
+        EXPECT_EQ(queue.Items()[0].material->Name(), "MadeFirst") << "round " << round;
+        EXPECT_EQ(queue.Items()[1].material->Name(), "MadeLast") << "round " << round;
+    }
+    EXPECT_NE(slots[1].Clone()->Id(), slots[1].Id()) << "a clone is a material of its own";
 }
 
 }  // namespace

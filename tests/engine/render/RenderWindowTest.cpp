@@ -8,7 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "apps/render_demo/DemoScene.h"
 #include "engine/core/Engine.h"
@@ -57,14 +60,20 @@ protected:
     virtual bool UseEs() const { return false; }
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: CTest runs this under xvfb-run";
+        Start();
+        folder = std::filesystem::temp_directory_path() / ("render_window_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    /// A new engine with its own window and the demo scene at its first frame.
+    void Start() {
+        scene = DemoScene{};
+        engine.reset();
         engine = std::make_unique<Engine>(Engine::Options{false, 1});
         render = &engine->GetSystem<RenderSystem>();
         WindowSettings settings{"render test", 540, 960, true, false};
         settings.preferEs = UseEs();
         ASSERT_TRUE(render->OpenWindow(settings));
         scene = demo::BuildDemoScene(*engine);
-        folder = std::filesystem::temp_directory_path() / ("render_window_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
     }
     void TearDown() override {
         scene = DemoScene{};
@@ -256,6 +265,56 @@ TEST_F(RenderWindow, F12WritesAScreenshotAndAResizeChangesTheFrame) {
     // The camera follows the new aspect: the beacon is still where the camera says.
     ExpectColor(png.At(scene.camera->WorldToScreenPoint(scene.beaconCenter)), DemoScene::kBeacon, 2.5f / 255,
                 "beacon after resize");
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(RenderWindow, DrawnOnDemandOnlyTheShotFrameIsDrawnAndItIsTheSamePicture) {
+    const Png every = Shoot("every_frame.png", 30);
+    ASSERT_TRUE(every.Loaded());
+
+    Start();
+    render->SetDrawOnDemand(true);
+    int overlayRuns = 0;
+    Subscription counter = render->AddOverlay(500, [&](OverlayPainter& painter) {
+        ++overlayRuns;
+        EXPECT_EQ(painter.TargetSize(), Vector2Int(540, 960));
+    });
+    for (int i = 0; i < 29; ++i)
+        engine->StepFrame(1.f / 60.f);
+    EXPECT_EQ(render->LastFrameStats().frame, 0) << "no frame was drawn";
+    EXPECT_EQ(overlayRuns, 29) << "the overlays still ran every frame";
+    const auto path = folder / "on_demand.png";
+    render->RequestScreenshot(path.string());
+    engine->StepFrame(1.f / 60.f);
+    EXPECT_EQ(render->LastFrameStats().frame, Time::FrameCount()) << "the shot frame was drawn";
+    EXPECT_GT(render->LastFrameStats().drawCalls, 10);
+    EXPECT_EQ(overlayRuns, 30);
+    // The overlay drawing nothing changes no pixel: the 30th frame is the same picture either way.
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(FileBytes(folder / "every_frame.png") == FileBytes(path))
+        << "the frame drawn on demand differs from the one drawn after every frame";
+
+    // An offscreen picture asked for on an undrawn frame is still delivered that frame.
+    int pictures = 0;
+    OffscreenRequest request;
+    request.renderers.emplace_back(engine->ActiveScene().FindObjectOfType<MeshRenderer>());
+    request.view = scene.camera->View();
+    request.width = 64;
+    request.height = 64;
+    request.done = [&](std::vector<uint8_t>& rgba, int width, int height) {
+        ++pictures;
+        EXPECT_EQ(rgba.size(), static_cast<size_t>(width) * height * 4);
+    };
+    const int64_t drawn = render->LastFrameStats().frame;
+    render->RequestOffscreen(std::move(request));
+    engine->StepFrame(1.f / 60.f);
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(render->PendingOffscreen(), 0u);
+    EXPECT_EQ(render->LastFrameStats().frame, drawn) << "the frame itself was not drawn";
 }
 
 }  // namespace

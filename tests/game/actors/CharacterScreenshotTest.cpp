@@ -57,6 +57,7 @@ protected:
         CharacterFixture::SetUp();
         render = &engine->GetSystem<eng::RenderSystem>();
         ASSERT_TRUE(render->OpenWindow({"Pathstrike characters", 540, 960, false, false}));
+        render->SetDrawOnDemand(true);  // only the shot frames are read
         overlay = eng::ConnectUiOverlay(*render, engine->GetSystem<eng::UiSystem>());
         eng::Input::System()->SetVirtualScreen({540, 960});
         if (const char* keep = std::getenv("PATHSTRIKE_ACTOR_SHOTS")) {

@@ -45,6 +45,7 @@ bool GameSceneRun::Start(const std::string& level, eng::Vector2Int screen, bool 
         settings.resizable = false;
         settings.vsync = false;
         if (!render.OpenWindow(settings)) return false;
+        render.SetDrawOnDemand(true);  // only the shot frames are read
         _overlay = eng::ConnectUiOverlay(render, ui);
     } else {
         eng::Input::System()->SetVirtualScreen(screen);

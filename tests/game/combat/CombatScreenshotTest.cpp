@@ -50,6 +50,7 @@ protected:
         CombatTest::SetUp();
         render = &engine.GetSystem<eng::RenderSystem>();
         ASSERT_TRUE(render->OpenWindow({"Pathstrike combat", 540, 960, false, false}));
+        render->SetDrawOnDemand(true);  // only the shot frames are read
         if (const char* keep = std::getenv("PATHSTRIKE_COMBAT_SHOTS")) {
             folder = keep;
         } else {

@@ -46,6 +46,7 @@ protected:
         ShopTest::SetUp();
         render = &Engine().GetSystem<eng::RenderSystem>();
         ASSERT_TRUE(render->OpenWindow({"Pathstrike shop", 1080, 1920, false, false}));
+        render->SetDrawOnDemand(true);  // only the shot frames are read
         overlay = eng::ConnectUiOverlay(*render, Engine().GetSystem<eng::UiSystem>());
         if (const char* keep = std::getenv("PATHSTRIKE_UI_SHOTS")) {
             folder = keep;

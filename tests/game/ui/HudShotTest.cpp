@@ -36,6 +36,7 @@ protected:
         UiSceneTest::SetUp();
         render = &Engine().GetSystem<eng::RenderSystem>();
         ASSERT_TRUE(render->OpenWindow({"Pathstrike HUD", 1080, 1920, false, false}));
+        render->SetDrawOnDemand(true);  // only the shot frames are read
         overlay = eng::ConnectUiOverlay(*render, Engine().GetSystem<eng::UiSystem>());
         const char* keep = std::getenv("PATHSTRIKE_UI_SHOTS");
         folder = keep ? std::filesystem::path(keep)

@@ -47,6 +47,7 @@ protected:
         render = &Engine().GetSystem<eng::RenderSystem>();
         eng::UiSystem& uiSystem = Engine().GetSystem<eng::UiSystem>();
         ASSERT_TRUE(render->OpenWindow({"Pathstrike UI", 1080, 1920, false, false}));
+        render->SetDrawOnDemand(true);  // only the shot frames are read
         overlay = eng::ConnectUiOverlay(*render, uiSystem);
         if (const char* keep = std::getenv("PATHSTRIKE_UI_SHOTS")) {
             folder = keep;
