@@ -39,9 +39,9 @@ function(_module_executable target)
 endfunction()
 
 # add_module_test(<target> DEPS <targets...> [APART <sources...>] [COST <n>])
-# A GoogleTest executable of every .cpp in the current folder; each test case
-# becomes its own CTest entry so ctest -j runs them in parallel. COST puts long cases ahead
-# of the short ones on a first run (later runs go by the times CTest measured).
+# A GoogleTest executable of every .cpp in the current folder; each of its suites becomes a
+# CTest entry (cmake/TestSuites.cmake) so ctest -j runs them in parallel. COST puts long suites
+# ahead of the short ones on a first run (later runs go by the times CTest measured).
 function(add_module_test target)
   cmake_parse_arguments(ARG "" "COST" "DEPS;APART" ${ARGN})
   if(NOT ARG_COST)
@@ -57,8 +57,7 @@ function(add_module_test target)
   target_compile_definitions(${target} PRIVATE
     PATHSTRIKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     PATHSTRIKE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "PATHSTRIKE_SOURCE_DIR=${PROJECT_SOURCE_DIR}" COST ${ARG_COST})
+  pathstrike_add_test_suites(${target} ${ARG_COST} "PATHSTRIKE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # add_module_bench(<target> DEPS <targets...>)
@@ -102,3 +101,4 @@ function(add_module_subfolders)
 endfunction()
 
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
