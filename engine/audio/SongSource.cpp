@@ -15,8 +15,15 @@ namespace eng {
 namespace {
 
 // The samples a loop's notes sound past its end, summed in play order as the whole track has them.
+// The tail is as long as this track's own notes ring on, not the song's longest release.
 void MeasureTail(const SongScore& score, SongScore::Track& track) {
-    track.tail.assign(score.rendered - score.steps, 0.0f);
+    std::size_t end = score.steps;
+    for (const SynthLayer& layer : track.notes) {
+        const std::size_t first = SynthVoice::FirstSample(layer, score.sampleRate);
+        if (first < score.rendered)
+            end = std::max(end, first + SynthVoice(layer, score.sampleRate, score.rendered - first).Count());
+    }
+    track.tail.assign(end - score.steps, 0.0f);
     std::vector<float> note;
     for (const SynthLayer& layer : track.notes) {
         const std::size_t first = SynthVoice::FirstSample(layer, score.sampleRate);
