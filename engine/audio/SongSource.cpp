@@ -37,31 +37,39 @@ void MeasureTail(const SongScore& score, SongScore::Track& track) {
     }
 }
 
-// The echo line's state after the first and after the second round of the loop.
+// The echo line's state after its first round of the loop, oldest value first: where every
+// stream's line starts.
 void MeasureEchoLine(const SongScore& score, SongScore::Track& track) {
     const std::size_t delay = track.echoDelay;
     std::vector<float> line(delay, 0.0f);
     std::vector<float> block(SongStream::kBlock);
     std::size_t slot = 0;
     TrackPlayer player(score, track);
-    auto rotated = [&] {
-        std::vector<float> oldestFirst(delay);
-        for (std::size_t k = 0; k < delay; ++k)
-            oldestFirst[k] = line[(slot + k) % delay];
-        return oldestFirst;
-    };
-    for (int round = 0; round < 2; ++round) {
-        player.Restart();
-        for (std::size_t at = 0; at < score.length; at += block.size()) {
-            const std::size_t n = std::min(block.size(), score.length - at);
-            player.Render(block.data(), n);
-            for (std::size_t j = 0; j < n; ++j) {
-                const float delayed = line[slot];
-                line[slot] = block[j] + track.echoFeedback * delayed;
-                slot = slot + 1 == delay ? 0 : slot + 1;
-            }
+    for (std::size_t at = 0; at < score.length; at += block.size()) {
+        const std::size_t n = std::min(block.size(), score.length - at);
+        player.Render(block.data(), n);
+        for (std::size_t j = 0; j < n; ++j) {
+            const float delayed = line[slot];
+            line[slot] = block[j] + track.echoFeedback * delayed;
+            slot = slot + 1 == delay ? 0 : slot + 1;
         }
-        (round == 0 ? track.echoLine : track.echoWrap) = rotated();
+    }
+    std::rotate(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(slot), line.end());
+    track.echoLine = std::move(line);
+    // Known once the second round is through: the song's measuring pass fills it in.
+    track.echoWrap.assign(delay, 0.0f);
+}
+
+// Widens highest..lowest by the unscaled samples from..to that a new stream makes.
+void Extremes(SongStream& stream, std::size_t from, std::size_t to, float& highest, float& lowest) {
+    std::vector<float> block(SongStream::kBlock);
+    for (std::size_t at = 0; at < to; at += block.size()) {
+        const std::size_t n = std::min(block.size(), to - at);
+        stream.MixUnscaled(block.data(), n);
+        for (std::size_t j = at < from ? from - at : 0; j < n; ++j) {
+            highest = std::fmax(highest, block[j]);
+            lowest = std::fmin(lowest, block[j]);
+        }
     }
 }
 
@@ -77,23 +85,24 @@ std::shared_ptr<const SongSource> SongSource::Prepare(SongScore score, float pea
         if (track.echoDelay > 0) MeasureEchoLine(score, track);
     }
     auto shared = std::make_shared<SongScore>(std::move(score));
+    // One pass through the song is each echo line's second round, and measures every sample but
+    // the first `delay` of an echoed track, which hear the end of that round: they are measured
+    // again once it is known.
+    std::size_t longestDelay = 0;
+    for (const SongScore::Track& track : shared->tracks)
+        longestDelay = std::max(longestDelay, track.echoDelay);
     float highest = 0, lowest = 0;
-    std::vector<std::size_t> mostVoices;
     {
         SongStream stream(shared);
-        std::vector<float> block(SongStream::kBlock);
-        for (std::size_t at = 0; at < shared->length; at += block.size()) {
-            const std::size_t n = std::min(block.size(), shared->length - at);
-            stream.MixUnscaled(block.data(), n);
-            for (std::size_t j = 0; j < n; ++j) {
-                highest = std::fmax(highest, block[j]);
-                lowest = std::fmin(lowest, block[j]);
-            }
+        Extremes(stream, longestDelay, shared->length, highest, lowest);
+        for (std::size_t t = 0; t < shared->tracks.size(); ++t) {
+            SongScore::Track& track = shared->tracks[t];
+            track.mostVoices = stream.MostVoices()[t];
+            if (track.echoDelay > 0) track.echoWrap = stream.EchoLine(t);
         }
-        mostVoices = stream.MostVoices();
     }
-    for (std::size_t t = 0; t < shared->tracks.size(); ++t)
-        shared->tracks[t].mostVoices = mostVoices[t];
+    SongStream start(shared);
+    Extremes(start, 0, std::min(longestDelay, shared->length), highest, lowest);
     const float measured = std::fmax(highest, -lowest);
     shared->scale = peak > 0 && measured > 0 ? peak / measured : volume;
     // Scaling, clamping and rounding keep the order of samples, so the extremes give the peak.

@@ -14,7 +14,7 @@ namespace eng {
 
 class SongSource final : public StreamSource {
 public:
-    /// Renders the song through once (its echoed tracks twice more) without keeping it. peak
+    /// Renders the song through once (its echoed tracks once more) without keeping it. peak
     /// above 0 scales the song to that peak, otherwise it is multiplied by volume.
     /// [Limit: peak 0..1, volume >= 0]
     static std::shared_ptr<const SongSource> Prepare(SongScore score, float peak, float volume);

@@ -65,6 +65,12 @@ void SongStream::Make(std::int16_t* out, std::size_t count) {
     }
 }
 
+std::vector<float> SongStream::EchoLine(std::size_t track) const {
+    std::vector<float> line = _tracks[track].line;
+    std::rotate(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(_tracks[track].slot), line.end());
+    return line;
+}
+
 std::vector<std::size_t> SongStream::MostVoices() const {
     std::vector<std::size_t> most;
     for (const TrackState& state : _tracks)

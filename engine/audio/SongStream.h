@@ -26,6 +26,8 @@ public:
     void MixUnscaled(float* out, std::size_t count);
     /// The most notes each track has sounded at once so far.
     std::vector<std::size_t> MostVoices() const;
+    /// A track's echo line as it stands, oldest value first.
+    std::vector<float> EchoLine(std::size_t track) const;
 
 protected:
     void Make(std::int16_t* out, std::size_t count) override;
