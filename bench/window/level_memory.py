@@ -8,7 +8,9 @@ the peak. The peak itself is VmHWM (the kernel's high-water mark, read up to the
 
 Resident memory is split into
   binary      the game's own code and data pages (file-backed)
-  gl driver   pages of the GL stack's libraries (Mesa, LLVM, X client libraries; file-backed)
+  gl driver   pages of the GL stack's libraries (Mesa, X client libraries; file-backed)
+  jit         pages of the shader compiler llvmpipe JITs with (libLLVM and the libraries only it
+              loads; file-backed, their relocated data included): what a GPU's driver would not map
   other libs  every other shared library (file-backed)
   main heap   glibc's main arena ([heap], the brk segment)
   anonymous   every other private anonymous mapping: glibc's thread arenas, thread stacks, large
@@ -36,11 +38,11 @@ import sys
 import tempfile
 import time
 
-GL_LIBRARIES = ("libLLVM", "libgallium", "_dri.so", "libGLX", "libGL.so", "libGLdispatch", "libEGL", "libgbm",
-                "libglapi", "libdrm", "libX", "libxcb", "libvulkan", "libelf", "libz3", "libsensors",
-                "libedit", "libxml2", "libicu", "libexpat", "libffi", "libtinfo", "libbsd", "libmd", "libzstd",
-                "libwayland")
-CATEGORIES = ("binary", "gl driver", "other libs", "main heap", "anonymous")
+JIT_LIBRARIES = ("libLLVM", "libz3", "libedit", "libxml2", "libicu", "libffi", "libtinfo")
+GL_LIBRARIES = ("libgallium", "_dri.so", "libGLX", "libGL.so", "libGLdispatch", "libEGL", "libgbm", "libglapi",
+                "libdrm", "libX", "libxcb", "libvulkan", "libelf", "libsensors", "libexpat", "libbsd", "libmd",
+                "libzstd", "libwayland")
+CATEGORIES = ("binary", "gl driver", "jit", "other libs", "main heap", "anonymous")
 
 
 def read_smaps(pid, binary):
@@ -66,6 +68,8 @@ def read_smaps(pid, binary):
                 category = "anonymous"
             elif os.path.realpath(path) == binary:
                 category = "binary"
+            elif any(name in os.path.basename(path) for name in JIT_LIBRARIES):
+                category = "jit"
             elif any(name in os.path.basename(path) for name in GL_LIBRARIES) or "/dri/" in path:
                 category = "gl driver"
             else:

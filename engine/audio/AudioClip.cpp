@@ -46,16 +46,36 @@ AudioClip::AudioClip(std::string name, Pcm samples, int sampleRate)
 AudioClip::AudioClip(std::string name, int sampleCount, int sampleRate,
                      std::function<std::vector<float>()> render, RenderWorkers& workers)
     : _name(std::move(name)), _sampleCount(std::max(0, sampleCount)), _sampleRate(std::max(1, sampleRate)) {
+    Queue(
+        [render = std::move(render)] {
+            // The floats go as soon as they are stored: a render's peak is its floats and its PCM.
+            std::shared_ptr<const Pcm> samples = Store(render());
+            const float peak = PeakOf(*samples);
+            return Rendered{std::move(samples), nullptr, peak};
+        },
+        workers);
+}
+
+AudioClip::AudioClip(std::string name, int sampleCount, int sampleRate,
+                     std::function<std::shared_ptr<const StreamSource>()> prepare, RenderWorkers& workers)
+    : _name(std::move(name)), _sampleCount(std::max(0, sampleCount)), _sampleRate(std::max(1, sampleRate)) {
+    Queue(
+        [prepare = std::move(prepare)] {
+            std::shared_ptr<const StreamSource> stream = prepare();
+            const float peak = stream->Peak();
+            return Rendered{nullptr, std::move(stream), peak};
+        },
+        workers);
+}
+
+void AudioClip::Queue(std::function<Rendered()> render, RenderWorkers& workers) {
     auto promise = std::make_shared<std::promise<Rendered>>();
     _pending = promise->get_future().share();
     _render = std::make_shared<RenderTicket>();
     _render->done = _pending;
     _render->job = workers.Submit([promise, render = std::move(render)] {
         try {
-            // The floats go as soon as they are stored: a render's peak is its floats and its PCM.
-            std::shared_ptr<const Pcm> samples = Store(render());
-            const float peak = PeakOf(*samples);
-            promise->set_value(Rendered{std::move(samples), peak});
+            promise->set_value(render());
         } catch (...) {
             promise->set_exception(std::current_exception());
         }
@@ -75,18 +95,29 @@ void AudioClip::TakeRendered() const {
     _render->job->Run();  // nothing when a worker has it; then the wait below is for that worker
     const Rendered& rendered = _pending.get();
     _samples = rendered.samples;
+    _stream = rendered.stream;
     _peak = rendered.peak;
     _pending = {};
     _render.reset();
 }
 
-const std::shared_ptr<const AudioClip::Pcm>& AudioClip::SharedPcm() const {
+std::shared_ptr<const AudioClip::Pcm> AudioClip::SharedPcm() const {
     TakeRendered();
-    return _samples;
+    if (!_stream) return _samples;
+    const std::unique_ptr<SampleStream> stream = _stream->Open();
+    auto whole = std::make_shared<Pcm>(stream->Length());
+    stream->Read(whole->data(), whole->size());
+    return whole;
+}
+
+const std::shared_ptr<const StreamSource>& AudioClip::Stream() const {
+    TakeRendered();
+    return _stream;
 }
 
 std::vector<float> AudioClip::Samples() const {
-    const Pcm& pcm = *SharedPcm();
+    const std::shared_ptr<const Pcm> shared = SharedPcm();
+    const Pcm& pcm = *shared;
     std::vector<float> samples(pcm.size());
     std::transform(pcm.begin(), pcm.end(), samples.begin(),
                    [](std::int16_t s) { return static_cast<float>(s) / kPcmFullScale; });

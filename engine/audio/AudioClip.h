@@ -5,7 +5,9 @@
 // playing it, so a clip may go away while it still sounds. A clip may also be rendered on a
 // background worker (RenderWorkers): its length is known at once, its samples when the render is done.
 // Reading the samples waits for them (or renders them there and then if no worker has begun); the
-// mixer instead starts a voice silently and lets it sound once they exist.
+// mixer instead starts a voice silently and lets it sound once they exist. A long clip (a song)
+// may keep no samples at all but a StreamSource, prepared on a worker, from which every voice
+// that plays it makes the samples as it goes.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "engine/audio/RenderWorkers.h"
+#include "engine/audio/SampleStream.h"
 
 namespace eng {
 
@@ -39,6 +42,10 @@ public:
     /// [Limit: sampleCount >= 0, sampleRate >= 1]
     AudioClip(std::string name, int sampleCount, int sampleRate, std::function<std::vector<float>()> render,
               RenderWorkers& workers = RenderWorkers::Shared());
+    /// A streamed clip of sampleCount samples whose source prepare makes on one of workers'
+    /// threads, queued here; the same rules as a render. [Limit: sampleCount >= 0, sampleRate >= 1]
+    AudioClip(std::string name, int sampleCount, int sampleRate,
+              std::function<std::shared_ptr<const StreamSource>()> prepare, RenderWorkers& workers);
     /// A render still queued when the last copy of the clip goes is dropped, never run (nobody
     /// could hear it); one under way is waited for.
     ~AudioClip() = default;
@@ -46,8 +53,10 @@ public:
     AudioClip& operator=(const AudioClip&) = default;
 
     /// The samples and their largest absolute value, as a background render hands them over.
+    /// A streamed clip has a source instead of samples.
     struct Rendered {
         std::shared_ptr<const Pcm> samples;
+        std::shared_ptr<const StreamSource> stream;
         float peak = 0;
     };
 
@@ -60,8 +69,11 @@ public:
     /// The samples as floats, -1..1 (a copy: for tools and measurements, not for playing).
     /// Waits for a background render. Main thread only.
     std::vector<float> Samples() const;
-    /// The stored samples, shared. Waits for a background render. Main thread only.
-    const std::shared_ptr<const Pcm>& SharedPcm() const;
+    /// The stored samples, shared; a streamed clip's made whole for the caller (tools and
+    /// measurements: a song's stream keeps none). Waits for a background render. Main thread only.
+    std::shared_ptr<const Pcm> SharedPcm() const;
+    /// The source a streamed clip's voices read, null for a stored clip. Waits like SharedPcm.
+    const std::shared_ptr<const StreamSource>& Stream() const;
     /// True once the samples exist; never waits.
     bool IsReady() const;
     /// The render a voice may wait on; invalid once the samples are in the clip.
@@ -80,7 +92,10 @@ private:
     std::string _name;
     void TakeRendered() const;
 
+    void Queue(std::function<Rendered()> render, RenderWorkers& workers);
+
     mutable std::shared_ptr<const Pcm> _samples;
+    mutable std::shared_ptr<const StreamSource> _stream;
     mutable std::shared_future<Rendered> _pending;
     /// The queued render, shared by the clip's copies; run here when still queued as the samples
     /// are wanted.

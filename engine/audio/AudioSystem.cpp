@@ -103,7 +103,12 @@ AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayParams& 
     try {
         ready = clip.IsReady();
         if (ready) {
-            v.samples = clip.SharedPcm();
+            if (const std::shared_ptr<const StreamSource>& stream = clip.Stream()) {
+                OpenStream(v, *stream);
+            } else {
+                v.samples = clip.SharedPcm();
+                v.length = v.samples->size();
+            }
             v.peak = clip.Peak();
         } else {
             v.pending = clip.Pending();
@@ -219,27 +224,62 @@ void AudioSystem::MixInto(float* out, int frames) {
     MixLocked(out, frames);
 }
 
+void AudioSystem::OpenStream(Voice& v, const StreamSource& source) {
+    v.stream = source.Open();
+    v.length = v.stream->Length();
+    v.window.reserve(kStreamWindow);
+}
+
+void AudioSystem::TakeRendered(Voice& v, const AudioClip::Rendered& rendered) {
+    if (rendered.stream) {
+        OpenStream(v, *rendered.stream);
+    } else {
+        v.samples = rendered.samples;
+        v.length = v.samples->size();
+    }
+    v.peak = rendered.peak;
+}
+
+float AudioSystem::StreamSample(Voice& v, std::size_t index) {
+    if (index - v.windowStart < v.window.size()) return v.window[index - v.windowStart];
+    // Played on, the window moves to the samples that follow and keeps its last one, which a
+    // voice playing slower than the clip's rate still reads; any other jump makes the stream seek.
+    const std::size_t end = v.windowStart + v.window.size();
+    const bool onward = index == end && !v.window.empty();
+    const std::int16_t last = onward ? v.window.back() : 0;
+    if (!onward) v.stream->Seek(index);
+    const std::size_t kept = onward ? 1 : 0;
+    const std::size_t count = std::min(kStreamWindow - kept, v.length - index);
+    v.window.resize(kept + count);  // within the reserved window: no allocation on the audio thread
+    if (onward) v.window[0] = last;
+    v.stream->Read(v.window.data() + kept, count);
+    v.windowStart = index - kept;
+    return v.window[kept];
+}
+
 void AudioSystem::MixLocked(float* out, int frames) {
     if (out) std::fill(out, out + static_cast<std::size_t>(frames) * kChannels, 0.0f);
     for (Voice& v : _voices) {
-        if (!v.samples) {
+        if (v.pending.valid()) {
             if (v.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
             try {
-                v.samples = v.pending.get().samples;
-                v.peak = v.pending.get().peak;
+                TakeRendered(v, v.pending.get());
             } catch (...) {
                 // The render failed (its clip's reader hears why); on the audio thread the voice
                 // simply ends, silent, instead of taking the thread down.
                 v.samples = std::make_shared<const AudioClip::Pcm>();
+                v.stream.reset();
+                v.length = 0;
                 v.loop = false;
             }
             v.pending = {};
         }
-        const AudioClip::Pcm& s = *v.samples;
-        const auto length = static_cast<double>(s.size());
+        const auto length = static_cast<double>(v.length);
         const float gain = v.volume * _mixer.EffectiveGain(v.group);
         const float pcmGain = gain / AudioClip::kPcmFullScale;  // PCM steps to output level
-        if (!out || gain <= 0) {
+        // A muted stream still makes its samples as it goes, so unmuting it never has to catch
+        // up on minutes of music inside one callback.
+        if (!out || (gain <= 0 && !v.stream)) {
             v.position += v.step * frames;  // nothing to hear: only time passes
             if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
             continue;
@@ -252,9 +292,18 @@ void AudioSystem::MixLocked(float* out, int frames) {
             // Linear interpolation between neighbouring samples (wrapping for loops).
             const auto i = static_cast<std::size_t>(v.position);
             const auto frac = static_cast<float>(v.position - static_cast<double>(i));
-            const std::size_t next = i + 1 < s.size() ? i + 1 : (v.loop ? 0 : i);
-            const auto a = static_cast<float>(s[i]);
-            const float sample = (a + (static_cast<float>(s[next]) - a) * frac) * pcmGain;
+            const std::size_t next = i + 1 < v.length ? i + 1 : (v.loop ? 0 : i);
+            float sample = 0;
+            if (v.stream) {
+                // A voice at the clip's own rate (music) never reads a next sample, so the end
+                // of a loop sends its stream back to the start only once, as the loop wraps.
+                const float a = StreamSample(v, i);
+                sample = (frac == 0 ? a : a + (StreamSample(v, next) - a) * frac) * pcmGain;
+            } else {
+                const AudioClip::Pcm& s = *v.samples;
+                const auto a = static_cast<float>(s[i]);
+                sample = (a + (static_cast<float>(s[next]) - a) * frac) * pcmGain;
+            }
             out[static_cast<std::size_t>(f) * kChannels] += sample;
             out[static_cast<std::size_t>(f) * kChannels + 1] += sample;
             v.position += v.step;
@@ -262,7 +311,7 @@ void AudioSystem::MixLocked(float* out, int frames) {
         if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
     }
     std::erase_if(_voices, [](const Voice& v) {
-        return v.samples && !v.loop && v.position >= static_cast<double>(v.samples->size());
+        return !v.pending.valid() && !v.loop && v.position >= static_cast<double>(v.length);
     });
     if (out) LimitLocked(out, frames);
 }

@@ -89,8 +89,12 @@ private:
     struct Voice {
         VoiceId id;
         std::uint64_t owner;
-        std::shared_ptr<const AudioClip::Pcm> samples;    // null while the clip still renders
-        std::shared_future<AudioClip::Rendered> pending;  // that render; the voice is silent until it ends
+        std::shared_ptr<const AudioClip::Pcm> samples;    // a stored clip's; null while it renders
+        std::unique_ptr<SampleStream> stream;             // or a streamed clip's own reader,
+        std::vector<std::int16_t> window;                 // and the samples it made last,
+        std::size_t windowStart = 0;                      // from this one on
+        std::size_t length = 0;                           // samples, once known
+        std::shared_future<AudioClip::Rendered> pending;  // the render; the voice is silent until it ends
         double position;                                  // in clip samples
         double step;                                      // clip samples per output frame
         int clipRate;
@@ -100,7 +104,13 @@ private:
         bool loop;
         AudioGroup group;
     };
+    /// Samples a streamed voice makes at a time: the audio device asks for 1024 frames a call.
+    static constexpr std::size_t kStreamWindow = 2048;
+
     static void Callback(void* self, std::uint8_t* stream, int bytes);
+    static void TakeRendered(Voice& v, const AudioClip::Rendered& rendered);
+    static void OpenStream(Voice& v, const StreamSource& source);
+    static float StreamSample(Voice& v, std::size_t index);
     void MixLocked(float* out, int frames);
     Voice* FindLocked(VoiceId voice);
     const Voice* FindLocked(VoiceId voice) const;

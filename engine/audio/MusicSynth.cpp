@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/audio/SongSource.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/audio/SynthLayer.h"
 #include "engine/audio/SynthReader.h"
@@ -77,33 +78,9 @@ bool ParseLine(const std::string& text, const Instrument& instrument, Line& line
     return true;
 }
 
-// A feedback echo run round the loop twice, so the echoes of the end sound at the start. The echo
-// line is value[i] = track[i] + feedback * value[i - delay], taken round the loop, and the output is
-// track[i] + mix * value[i - delay] of the second round. Only the last `delay` values are ever read,
-// so they live in a ring of that length instead of a second and third copy of a minute-long track;
-// the first `delay` outputs read the end of the second round and are written once it is done.
-void ApplyEcho(const Echo& echo, int rate, std::vector<float>& track) {
-    const auto delay = static_cast<std::size_t>(std::lround(echo.time * rate));
-    const std::size_t n = track.size();
-    if (echo.mix <= 0 || delay == 0 || delay >= n) return;
-    std::vector<float> ring(delay, 0.0f);  // the line's last `delay` values, oldest at `slot`
-    std::size_t slot = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const float delayed = ring[slot];
-            ring[slot] = track[i] + echo.feedback * delayed;
-            if (pass == 1 && i >= delay) track[i] += echo.mix * delayed;
-            slot = slot + 1 == delay ? 0 : slot + 1;
-        }
-    }
-    for (std::size_t i = 0; i < delay; ++i, slot = slot + 1 == delay ? 0 : slot + 1)
-        track[i] += echo.mix * ring[slot];
-}
-
-// Songs are the long renders: each holds the song and one instrument's track as floats, about
-// 8 bytes a sample (25 MB for a minute at 48 kHz), until it is stored as PCM. One thread renders
-// them one after another, in the order they were loaded (the menu's first), so two such peaks
-// never add up while the game starts.
+// Preparing a song renders it through (its echoed tracks twice more): the longest jobs of a
+// launch. One thread prepares songs one after another, in the order they were loaded (the
+// menu's first), so the effects' renders are never queued behind them.
 RenderWorkers& SongWorkers() {
     static RenderWorkers workers(1);
     return workers;
@@ -248,25 +225,28 @@ std::shared_ptr<AudioClip> MusicSynth::FromJson(const nlohmann::json& d, const s
             static_cast<std::size_t>(std::lround((instrument.layer.envelope.release + 0.05) * rate)));
     const std::size_t songLength = loop ? stepsLength : stepsLength + longestTail;
     // The order and the lines point into these maps, so they move once into one shared score
-    // (node-based maps keep their elements' addresses) and the background render reads it there.
-    struct Score {
+    // (node-based maps keep their elements' addresses) and the background job reads it there.
+    struct Parsed {
         std::map<std::string, Instrument> instruments;
         std::map<std::string, Pattern> patterns;
         std::vector<const Pattern*> order;
     };
-    auto score =
-        std::make_shared<const Score>(Score{std::move(instruments), std::move(patterns), std::move(order)});
-    auto render = [=] {
-        std::vector<float> song(songLength, 0.0f);
-        for (const auto& [instrumentName, instrument] : score->instruments) {
-            std::vector<float> track(stepsLength + longestTail, 0.0f);
-            bool used = false;
+    auto parsed =
+        std::make_shared<const Parsed>(Parsed{std::move(instruments), std::move(patterns), std::move(order)});
+    auto prepare = [=]() -> std::shared_ptr<const StreamSource> {
+        SongScore score;
+        score.sampleRate = rate;
+        score.loop = loop;
+        score.length = songLength;
+        score.steps = stepsLength;
+        score.rendered = stepsLength + longestTail;
+        for (const auto& [instrumentName, instrument] : parsed->instruments) {
+            SongScore::Track track;
             int patternStart = 0;
             std::uint32_t noteIndex = 0;
-            for (const Pattern* p : score->order) {
+            for (const Pattern* p : parsed->order) {
                 for (const auto& [owner, line] : p->lines) {
                     if (owner != &instrument) continue;
-                    used = true;
                     for (int repeat = 0; repeat < p->steps; repeat += line.steps) {
                         for (const Note& note : line.notes) {
                             for (const float f : note.frequencies) {
@@ -278,27 +258,25 @@ std::shared_ptr<AudioClip> MusicSynth::FromJson(const nlohmann::json& d, const s
                                 layer.duration = static_cast<float>(note.length * stepSeconds) +
                                                  instrument.layer.envelope.release;
                                 layer.seed = instrument.layer.seed * 7919u + noteIndex++;
-                                RenderLayer(layer, rate, track);
+                                track.notes.push_back(std::move(layer));
                             }
                         }
                     }
                 }
                 patternStart += p->steps;
             }
-            if (!used) continue;
-            if (loop) {
-                for (std::size_t i = stepsLength; i < track.size(); ++i)
-                    track[(i - stepsLength) % stepsLength] += track[i];
+            if (track.notes.empty()) continue;
+            const auto delay = static_cast<std::size_t>(std::lround(instrument.echo.time * rate));
+            if (loop && instrument.echo.mix > 0 && delay > 0 && delay < songLength) {
+                track.echoDelay = delay;
+                track.echoFeedback = instrument.echo.feedback;
+                track.echoMix = instrument.echo.mix;
             }
-            track.resize(songLength);
-            if (loop) ApplyEcho(instrument.echo, rate, track);
-            for (std::size_t i = 0; i < songLength; ++i)
-                song[i] += track[i];
+            score.tracks.push_back(std::move(track));
         }
-        SoundSynth::Finish(song, 0, peak, volume);
-        return song;
+        return SongSource::Prepare(std::move(score), peak, volume);
     };
-    return std::make_shared<AudioClip>(name, static_cast<int>(songLength), rate, std::move(render),
+    return std::make_shared<AudioClip>(name, static_cast<int>(songLength), rate, std::move(prepare),
                                        SongWorkers());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// Renders a note sequence into one clip that loops without a seam:
+// Makes a note sequence into one clip that loops without a seam, streamed: the clip keeps the
+// notes, and every voice playing it synthesises the samples as it reaches them (SongSource,
+// SongStream), so a minute of music never lies in memory as samples:
 //
 //   {"format": "music", "tempo": 112, "stepsPerBeat": 4, "peak": 0.7,
 //    "instruments": {"bass": {"wave": "saw", "lowpass": 900, "gain": 0.4,
@@ -30,8 +32,8 @@ class MusicSynth {
 public:
     static constexpr float kMaxSeconds = 300.0f;  ///< Longest song. [Units: s]
 
-    /// The clip of a song; nullptr and an error naming the file and the field when the song is
-    /// malformed.
+    /// The streamed clip of a song; nullptr and an error naming the file and the field when the
+    /// song is malformed.
     static std::shared_ptr<AudioClip> FromJson(const nlohmann::json& description, const std::string& name,
                                                const std::string& file);
 };

@@ -29,7 +29,8 @@ std::uint16_t Get16(const unsigned char* p) {
 }  // namespace
 
 bool WavFile::Write(const std::filesystem::path& file, const AudioClip& clip, std::string& error) {
-    const AudioClip::Pcm& samples = *clip.SharedPcm();
+    const std::shared_ptr<const AudioClip::Pcm> pcm = clip.SharedPcm();
+    const AudioClip::Pcm& samples = *pcm;
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<char> out;
     out.reserve(44 + dataBytes);

@@ -1,6 +1,7 @@
 // Costs of the game's sound at start-up and in play: synthesising every sound and music piece of
-// the assets (what loading the sound configuration does), and mixing a busy moment of 32 voices
-// into one 1,024-frame output block (what the audio thread does every 21 ms at 48 kHz).
+// the assets (what loading the sound configuration does; a song is prepared, then streamed whole),
+// mixing a busy moment of 32 voices into one 1,024-frame output block (what the audio thread does
+// every 21 ms at 48 kHz), and a streamed song's block.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -96,6 +97,32 @@ void BM_Mix32VoicesPerBlock(benchmark::State& state) {
         benchmark::Counter(1024.0 / audio.OutputRate(), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Mix32VoicesPerBlock)->Unit(benchmark::kMicrosecond);
+
+// The play music as the menu and a level hear it: one looping voice whose samples the song's
+// stream makes as the block is mixed (what a song costs the audio thread, which keeps no samples).
+void BM_MixStreamedSongPerBlock(benchmark::State& state) {
+    eng::Engine engine;
+    eng::AudioSystem& audio = engine.GetSystem<eng::AudioSystem>();
+    const Description song = ShippedSounds("MusicPlay").at(0);
+    const auto clip = eng::SoundSynth::FromText(song.text, song.name, song.file);
+    if (!clip) {
+        state.SkipWithError(("cannot build " + song.file).c_str());
+        return;
+    }
+    clip->Peak();  // waits for the song's preparation
+    eng::AudioSystem::PlayParams params;
+    params.loop = true;
+    params.group = eng::AudioGroup::Music;
+    audio.Play(*clip, params);
+    std::vector<float> block(1024 * eng::AudioSystem::kChannels);
+    for (auto _ : state) {
+        audio.MixInto(block.data(), 1024);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["x_realtime"] =
+        benchmark::Counter(1024.0 / audio.OutputRate(), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MixStreamedSongPerBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
