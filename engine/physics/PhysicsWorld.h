@@ -72,6 +72,11 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    /// Contact manifolds and pair algorithms kept ready in Bullet's pools; a world that needs more
+    /// takes them from the heap. Bullet's own 4,096 of each are written through when the world is
+    /// made, 4 MB resident for contacts our busiest scenes count in the low hundreds.
+    static constexpr int kContactPoolSize = 512;
+
     // ---- Settings ------------------------------------------------------------------------------
     /// m/s², (0, -9.81, 0) by default.
     Vector3 Gravity() const { return _registry.gravity; }

@@ -87,9 +87,10 @@ TEST(SoundSynthTest, NotesPlaceTimedOscillators) {
         "envelope": {"attack": 0, "decay": 0, "sustain": 1, "release": 0},
         "oscillators": [{"wave": "sine", "note": "A4", "start": 0.5, "duration": 0.25, "gain": 0.5}]})");
     ASSERT_NE(clip, nullptr);
+    const std::vector<float> samples = clip->Samples();
     float before = 0, during = 0, after = 0;
     for (std::size_t i = 0; i < 8000; ++i) {
-        const float a = std::fabs(clip->Samples()[i]);
+        const float a = std::fabs(samples[i]);
         if (i < 4000) before = std::fmax(before, a);
         if (i >= 4000 && i < 6000) during = std::fmax(during, a);
         if (i >= 6000) after = std::fmax(after, a);
@@ -248,12 +249,13 @@ TEST(SoundSynthTest, ArpeggioAndDutyChangeTheTone) {
         "oscillators": [{"wave": "square", "frequency": 200, "duty": 0.25,
                          "arpeggio": [{"at": 0.5, "semitones": 12}]}]})");
     ASSERT_NE(clip, nullptr);
-    EXPECT_NEAR(ZeroCrossings(clip->Samples(), 0, 24000), 200, 4);
-    EXPECT_NEAR(ZeroCrossings(clip->Samples(), 24000, 48000), 400, 4);
+    const std::vector<float> samples = clip->Samples();  // a copy each call
+    EXPECT_NEAR(ZeroCrossings(samples, 0, 24000), 200, 4);
+    EXPECT_NEAR(ZeroCrossings(samples, 24000, 48000), 400, 4);
     // A quarter duty is high a quarter of the time.
     int high = 0;
     for (std::size_t i = 0; i < 24000; ++i)
-        high += clip->Samples()[i] > 0 ? 1 : 0;
+        high += samples[i] > 0 ? 1 : 0;
     EXPECT_NEAR(high / 24000.0, 0.25, 0.01);
 }
 

@@ -111,6 +111,26 @@ TEST_F(RigidbodyTest, ADynamicBoxFallsLandsOnTheGroundAndDrivesItsTransform) {
     EXPECT_LT(seen.contacts.front().normal.y, -0.99f);
 }
 
+TEST_F(RigidbodyTest, MoreBodiesRestOnTheGroundThanTheContactPoolsHold) {
+    // Past the pools, contacts come from the heap: every box still lands and reports it.
+    const int count = PhysicsWorld::kContactPoolSize + 100;
+    std::vector<CallbackRecorder*> recorders;
+    for (int i = 0; i < count; ++i) {
+        // Rows of 40 on the half of the ground before the wall.
+        const float x = -9.75f + 0.5f * static_cast<float>(i % 40);
+        const float z = -9.75f + 0.5f * static_cast<float>(i / 40);
+        recorders.push_back(
+            BodyBox("Box", {x, 0.5f, z}, {0.3f, 0.3f, 0.3f})->AddComponent<CallbackRecorder>());
+    }
+    Step(50);
+    int landed = 0;
+    for (const CallbackRecorder* recorder : recorders) {
+        const bool resting = std::abs(recorder->GameObject().Transform().Position().y - 0.15f) < 0.02f;
+        if (resting && recorder->events == std::vector<std::string>{"collide:Ground"}) ++landed;
+    }
+    EXPECT_EQ(landed, count);
+}
+
 TEST_F(RigidbodyTest, MovingADynamicBodysTransformTeleportsIt) {
     GameObject* box = BodyBox("Box", {3, 0.5f, 3}, {1, 1, 1});
     Step(5);
