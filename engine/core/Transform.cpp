@@ -22,6 +22,7 @@ void Transform::MarkDirty() {
     if (_subtreeMarked) return;
     _hasChanged = true;
     _worldDirty = true;
+    _rotationDirty = true;
     for (TransformListener* listener = _listeners; listener; listener = listener->_next)
         listener->TransformChanged();
     for (const auto& child : _gameObject->_children)
@@ -72,7 +73,13 @@ Vector3 Transform::Position() const {
 }
 
 Quaternion Transform::Rotation() const {
-    return _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+    if (_rotationDirty) {
+        // The parent's call refreshes (and unmarks) every dirty one above.
+        _worldRotation = _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+        _rotationDirty = false;
+        _subtreeMarked = false;  // no longer all dirty here: the next write must come down again
+    }
+    return _worldRotation;
 }
 
 Vector3 Transform::LossyScale() const {
