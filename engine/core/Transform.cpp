@@ -23,6 +23,7 @@ void Transform::MarkDirty() {
     _hasChanged = true;
     _worldDirty = true;
     _rotationDirty = true;
+    _scaleDirty = true;
     for (TransformListener* listener = _listeners; listener; listener = listener->_next)
         listener->TransformChanged();
     for (const auto& child : _gameObject->_children)
@@ -83,8 +84,12 @@ Quaternion Transform::Rotation() const {
 }
 
 Vector3 Transform::LossyScale() const {
-    if (!_parent) return _localScale;
-    return Vector3::Scale(_parent->LossyScale(), _localScale);
+    if (_scaleDirty) {
+        _lossyScale = _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+        _scaleDirty = false;
+        _subtreeMarked = false;  // as Rotation()
+    }
+    return _lossyScale;
 }
 
 void Transform::SetPosition(const Vector3& p) {

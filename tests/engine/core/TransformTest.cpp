@@ -60,13 +60,17 @@ TEST(TransformTest, HasChangedIsSetByAWriteThroughTheParent) {
     EXPECT_TRUE(b->Transform().HasChanged());
 }
 
-// The world rotation is cached; every mix of writes, reads, reparenting and cleared change flags
-// must read exactly what composing the local rotations from the root gives, bit for bit.
+// The world rotation and scale are cached; every mix of writes, reads, reparenting and cleared
+// change flags must read exactly what composing the local values from the root gives, bit for bit.
 Quaternion ComposedRotation(const Transform& t) {
     return t.Parent() ? (ComposedRotation(*t.Parent()) * t.LocalRotation()).Normalized() : t.LocalRotation();
 }
 
-TEST(TransformTest, ACachedWorldRotationNeverOutlivesAWriteAboveIt) {
+Vector3 ComposedScale(const Transform& t) {
+    return t.Parent() ? Vector3::Scale(ComposedScale(*t.Parent()), t.LocalScale()) : t.LocalScale();
+}
+
+TEST(TransformTest, ACachedWorldRotationOrScaleNeverOutlivesAWriteAboveIt) {
     Engine engine;
     std::vector<Transform*> nodes;
     nodes.push_back(&GameObject::Create("root")->Transform());
@@ -77,7 +81,7 @@ TEST(TransformTest, ACachedWorldRotationNeverOutlivesAWriteAboveIt) {
     auto angle = [&] { return std::uniform_real_distribution<float>(-180, 180)(random); };
     for (int step = 0; step < 4000; ++step) {
         Transform* node = pick();
-        switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        switch (std::uniform_int_distribution<int>(0, 7)(random)) {
             case 0:
                 node->SetLocalRotation(Quaternion::Euler(angle(), angle(), angle()));
                 break;
@@ -96,6 +100,18 @@ TEST(TransformTest, ACachedWorldRotationNeverOutlivesAWriteAboveIt) {
             case 4:
                 (void)node->Position();  // reads the matrix, not the rotation
                 break;
+            case 5: {
+                const float size = std::uniform_real_distribution<float>(0.5f, 2)(random);
+                node->SetLocalScale({size, 1, 2 - size * 0.5f});
+                break;
+            }
+            case 6: {
+                const Vector3 expected = ComposedScale(*node);
+                const Vector3 read = node->LossyScale();
+                ASSERT_EQ(std::tie(read.x, read.y, read.z), std::tie(expected.x, expected.y, expected.z))
+                    << "step " << step << ", " << node->GameObject().Name();
+                break;
+            }
             default: {
                 const Quaternion expected = ComposedRotation(*node);
                 const Quaternion read = node->Rotation();
