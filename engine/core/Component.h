@@ -11,8 +11,11 @@
 //  4. Destroy takes effect at once: OnDisable, OnDestroy, every Ref reads empty.
 //  5. Hooks run per object depth-first, components in list order; a type may
 //     declare an ExecutionOrder (lower first).
+//  6. Update, LateUpdate and FixedUpdate are called only on types that override
+//     them (see below).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +32,10 @@ class Fields;
 class GameObject;
 class Transform;
 struct Collision;
+
+/// The per-frame hook phases, in the order a frame runs them.
+enum class HookPhase : uint8_t { FixedUpdate, Update, LateUpdate };
+inline constexpr int kHookPhases = 3;
 
 class Component : public Object {
 public:
@@ -66,9 +73,6 @@ public:
     virtual void OnStart() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -79,6 +83,9 @@ public:
 
     /// Engine internal: brings the hook state in line with enabled && active.
     void SyncHookState();
+    /// Engine internal: the engine has found this type's hook of that phase empty (it reached
+    /// Component's own), so it calls it no more.
+    bool HasEmptyHook(HookPhase phase) const { return (_emptyHooks & Bit(phase)) != 0; }
 
 protected:
     Component() = default;
@@ -86,6 +93,18 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+
+    // The per-frame hooks, empty here. Reaching one of them tells the engine that the type has
+    // no such hook, and it stops calling it: a crowd of props and bones without an Update costs
+    // no call a frame. They are private so that no override calls them as its base (which would
+    // take the override off the list): a type overrides them, public, and an override calls its
+    // nearest base that has one.
+    virtual void Update() { _emptyHooks |= Bit(HookPhase::Update); }
+    virtual void LateUpdate() { _emptyHooks |= Bit(HookPhase::LateUpdate); }
+    virtual void FixedUpdate() { _emptyHooks |= Bit(HookPhase::FixedUpdate); }
+    static constexpr uint8_t Bit(HookPhase phase) {
+        return static_cast<uint8_t>(1u << static_cast<int>(phase));
+    }
 
     void RunDestroy();
 
@@ -97,6 +116,7 @@ private:
     bool _startQueued = false;
     bool _destroying = false;
     bool _destroyCalled = false;
+    uint8_t _emptyHooks = 0;  ///< Bits of the HookPhases whose hook the engine found empty.
     SubscriptionGroup _routines;
     SubscriptionGroup _subscriptions;
 };

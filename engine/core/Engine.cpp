@@ -75,16 +75,19 @@ void Engine::ForEachSystem(Call call) {
 }
 
 template <class Hook>
-void Engine::ForEachStarted(Hook hook) {
+void Engine::ForEachStarted(HookPhase phase, Hook hook) {
     // A snapshot: hooks may add, remove or reorder objects. Pointers stay valid
     // until the end of the frame; liveness is checked right before each call.
     // The snapshot buffer is kept between phases so a frame allocates nothing here.
-    const std::vector<Component*>& order = _scene->HookOrder();
+    const std::vector<Component*>& order = _scene->HookOrder(phase);
     _hookSnapshot.assign(order.begin(), order.end());
+    bool foundEmpty = false;
     for (Component* c : _hookSnapshot) {
         if (c->IsDestroyed() || !c->_enabledState || !c->_started) continue;
         hook(*c);
+        foundEmpty = foundEmpty || c->HasEmptyHook(phase);
     }
+    if (foundEmpty) _scene->ForgetEmptyHooks(phase);
 }
 
 void Engine::RunStarts() {
@@ -112,7 +115,7 @@ void Engine::RunFixedSteps() {
         _fixedAccumulator -= _time.fixedDeltaTime;
         _time.fixedTime += _time.fixedDeltaTime;
         _time.inFixedStep = true;
-        ForEachStarted([](Component& c) { c.FixedUpdate(); });
+        ForEachStarted(HookPhase::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
         ForEachSystem([&](EngineSystem& s) { s.FixedStep(_time.fixedDeltaTime); });
         _time.inFixedStep = false;
     }
@@ -120,13 +123,13 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunUpdates() {
     RunStarts();
-    ForEachStarted([](Component& c) { c.Update(); });
+    ForEachStarted(HookPhase::Update, [](Component& c) { c.Update(); });
     _scheduler.RunUpdatePhase();
     ForEachSystem([&](EngineSystem& s) { s.AfterUpdate(); });
 }
 
 void Engine::RunLateUpdates() {
-    ForEachStarted([](Component& c) { c.LateUpdate(); });
+    ForEachStarted(HookPhase::LateUpdate, [](Component& c) { c.LateUpdate(); });
     _scheduler.RunLatePhase();
     ForEachSystem([&](EngineSystem& s) { s.AfterLateUpdate(); });
 }

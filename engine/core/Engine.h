@@ -103,8 +103,9 @@ private:
     void RunStarts();
     template <class Call>
     void ForEachSystem(Call call);
+    /// hook on every started, enabled component whose type has the phase's hook, in hook order.
     template <class Hook>
-    void ForEachStarted(Hook hook);
+    void ForEachStarted(HookPhase phase, Hook hook);
 
     Options _options;
     uint64_t _id;

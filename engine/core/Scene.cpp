@@ -64,12 +64,46 @@ const std::vector<Component*>& Scene::HookOrder() {
         _hookOrder.clear();
         for (const auto& root : _roots)
             CollectHookOrder(*root, _hookOrder);
-        std::stable_sort(_hookOrder.begin(), _hookOrder.end(), [](const Component* a, const Component* b) {
-            return a->ExecutionOrder() < b->ExecutionOrder();
-        });
+        // Nearly every component runs at order 0: those keep their place, and only the few with
+        // an order of their own are sorted (stably) and put before or after them.
+        _ordered.clear();
+        auto zero = _hookOrder.begin();
+        for (Component* c : _hookOrder) {
+            if (c->ExecutionOrder() == 0) {
+                *zero++ = c;
+            } else {
+                _ordered.push_back(c);
+            }
+        }
+        _hookOrder.erase(zero, _hookOrder.end());
+        if (!_ordered.empty()) {
+            std::stable_sort(_ordered.begin(), _ordered.end(), [](const Component* a, const Component* b) {
+                return a->ExecutionOrder() < b->ExecutionOrder();
+            });
+            const auto after = std::find_if(_ordered.begin(), _ordered.end(),
+                                            [](const Component* c) { return c->ExecutionOrder() > 0; });
+            _hookOrder.insert(_hookOrder.begin(), _ordered.begin(), after);
+            _hookOrder.insert(_hookOrder.end(), after, _ordered.end());
+        }
         _hookOrderDirty = false;
+        for (bool& dirty : _phaseOrderDirty)
+            dirty = true;
     }
     return _hookOrder;
+}
+
+const std::vector<Component*>& Scene::HookOrder(HookPhase phase) {
+    const std::vector<Component*>& all = HookOrder();
+    const int index = static_cast<int>(phase);
+    std::vector<Component*>& order = _phaseOrder[index];
+    if (_phaseOrderDirty[index]) {
+        order.clear();
+        for (Component* c : all) {
+            if (!c->HasEmptyHook(phase)) order.push_back(c);
+        }
+        _phaseOrderDirty[index] = false;
+    }
+    return order;
 }
 
 void Scene::DestroyAll() {
@@ -86,6 +120,9 @@ void Scene::DestroyAll() {
         if (!_roots.empty() && _roots.back().get() == root) _roots.pop_back();
     }
     _hookOrder.clear();
+    for (std::vector<Component*>& order : _phaseOrder)
+        order.clear();
+    _hookOrderDirty = true;
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* root) {

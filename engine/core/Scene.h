@@ -53,7 +53,11 @@ public:
     /// Every live component of active objects in hook order: depth-first,
     /// list order, then stably by execution order. Cached until the tree changes.
     const std::vector<Component*>& HookOrder();
+    /// The components of HookOrder() whose hook of phase the engine has not found empty.
+    const std::vector<Component*>& HookOrder(HookPhase phase);
     void InvalidateHookOrder() { _hookOrderDirty = true; }
+    /// Some component of the phase's order has shown an empty hook: filter it out next time.
+    void ForgetEmptyHooks(HookPhase phase) { _phaseOrderDirty[static_cast<int>(phase)] = true; }
 
     /// Destroys every root (used when the scene is replaced).
     void DestroyAll();
@@ -66,7 +70,10 @@ private:
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _hookOrder;
+    std::vector<Component*> _ordered;  ///< Rebuild scratch: the components with an execution order.
+    std::vector<Component*> _phaseOrder[kHookPhases];
     bool _hookOrderDirty = true;
+    bool _phaseOrderDirty[kHookPhases] = {true, true, true};
 };
 
 }  // namespace eng

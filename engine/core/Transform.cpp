@@ -22,6 +22,8 @@ void Transform::MarkDirty() {
     if (_subtreeMarked) return;
     _hasChanged = true;
     _worldDirty = true;
+    _rotationDirty = true;
+    _scaleDirty = true;
     for (TransformListener* listener = _listeners; listener; listener = listener->_next)
         listener->TransformChanged();
     for (const auto& child : _gameObject->_children)
@@ -72,12 +74,22 @@ Vector3 Transform::Position() const {
 }
 
 Quaternion Transform::Rotation() const {
-    return _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+    if (_rotationDirty) {
+        // The parent's call refreshes (and unmarks) every dirty one above.
+        _worldRotation = _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+        _rotationDirty = false;
+        _subtreeMarked = false;  // no longer all dirty here: the next write must come down again
+    }
+    return _worldRotation;
 }
 
 Vector3 Transform::LossyScale() const {
-    if (!_parent) return _localScale;
-    return Vector3::Scale(_parent->LossyScale(), _localScale);
+    if (_scaleDirty) {
+        _lossyScale = _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+        _scaleDirty = false;
+        _subtreeMarked = false;  // as Rotation()
+    }
+    return _lossyScale;
 }
 
 void Transform::SetPosition(const Vector3& p) {

@@ -94,7 +94,13 @@ private:
     Quaternion _localRotation = Quaternion::Identity();
     Vector3 _localScale = Vector3::One();
     mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
+    mutable Quaternion _worldRotation = Quaternion::Identity();
+    mutable Vector3 _lossyScale = Vector3::One();
     mutable bool _worldDirty = true;
+    // The world rotation and scale are cached apart from the matrix: bones, colliders and aims
+    // read them every frame, and each read used to walk (and renormalise) up to the root.
+    mutable bool _rotationDirty = true;
+    mutable bool _scaleDirty = true;
     bool _hasChanged = true;
     // Every transform below (and this one) is world-dirty and changed, and every listener there
     // has heard the write and not yet been served: a further write here has nothing to tell

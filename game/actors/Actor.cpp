@@ -10,9 +10,16 @@
 #include "engine/physics/Collider.h"
 #include "game/actors/ActorStats.h"
 #include "game/actors/visual/ActorVisualControllerBase.h"
+#include "game/combat/CombatManager.h"
 #include "game/combat/controllers/WeaponController.h"
 
 namespace game {
+
+void Actor::SetFraction(Fractions fraction) {
+    if (fraction == _fraction) return;
+    _fraction = fraction;
+    if (CombatManager* combat = CombatManager::Instance()) combat->SidesChanged();
+}
 
 int Actor::MaxHealthPoints() const {
     const game::ActorStats* stats = _actorStats.Get();

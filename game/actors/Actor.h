@@ -47,7 +47,8 @@ public:
     /// The weapon controller on the actor, or nullptr for an unarmed one.
     game::WeaponController* GetWeaponController() const { return _actorWeaponController.Get(); }
     Fractions Fraction() const { return _fraction; }
-    void SetFraction(Fractions fraction) { _fraction = fraction; }
+    /// Changes sides; the combat manager's searches see the new side at once.
+    void SetFraction(Fractions fraction);
     const eng::ReadOnlyObservableValue<int>& HealthPoints() const { return _healthPoints; }
     /// The health stat's value: what full health is.
     int MaxHealthPoints() const;

@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -73,9 +74,17 @@ void CombatManager::OnChunkChanged(Chunk* chunk) {
     // Everything chunk-scoped ends with its chunk, so an old chunk's objects are never followed.
     _poiCompositeDisposable.Clear();
     _chunkDisposable.Clear();
+    _sideIndexDirty = true;
     if (!chunk) return;
+    const auto stale = [this] { _sideIndexDirty = true; };
+    chunk->AliveEnemies().ObserveAdd([stale](int, EnemyBase* const&) { stale(); }).AddTo(_chunkDisposable);
+    chunk->AliveEnemies()
+        .ObserveReplace([stale](int, EnemyBase* const&, EnemyBase* const&) { stale(); })
+        .AddTo(_chunkDisposable);
+    chunk->AliveEnemies().ObserveReset(stale).AddTo(_chunkDisposable);
     chunk->AliveEnemies()
         .ObserveRemove([this, chunk](int, EnemyBase* const& enemy) {
+            _sideIndexDirty = true;
             Actor* actor = enemy;
             _onAnyActorDeath.Publish(actor);
             if (chunk->EnemiesSpawnIsComplete().Value() && chunk->AliveEnemies().Empty())
@@ -177,13 +186,53 @@ void CombatManager::CollectHostile(const IDamageSource& source, float dist,
     if (player) ConsiderCandidate(source, fraction, origin, dist, player.Get(), out);
     eng::Ref<Chunk> chunk = manager->CurrentChunk().Value();
     if (!chunk) return;
-    for (const eng::Ref<IChunkSpawner>& spawner : chunk->EnemySpawners()) {
-        if (!spawner) continue;
-        for (EnemyBase* enemy : spawner->SpawnedEnemies())
-            ConsiderCandidate(source, fraction, origin, dist, enemy, out);
+    RefreshSideIndex(*chunk);
+    const std::vector<Indexed>* walked = nullptr;
+    int sidesWalked = 0;
+    for (int side = 0; side < kSides; ++side) {
+        if (_enemiesBySide[side].empty() || !IsEnemies(fraction, static_cast<Fractions>(side))) continue;
+        walked = &_enemiesBySide[side];
+        ++sidesWalked;
+    }
+    if (sidesWalked > 1) {
+        // Enemies of two sides: merged back into enumeration order, which breaks ties.
+        _enemyOrder.clear();
+        for (int side = 0; side < kSides; ++side) {
+            if (IsEnemies(fraction, static_cast<Fractions>(side)))
+                _enemyOrder.insert(_enemyOrder.end(), _enemiesBySide[side].begin(),
+                                   _enemiesBySide[side].end());
+        }
+        std::sort(_enemyOrder.begin(), _enemyOrder.end(),
+                  [](const Indexed& a, const Indexed& b) { return a.order < b.order; });
+        walked = &_enemyOrder;
+    }
+    if (walked) {
+        for (const Indexed& indexed : *walked)
+            ConsiderCandidate(source, fraction, origin, dist, indexed.enemy, out);
     }
     for (const eng::Ref<IDamageReceiver>& receiver : chunk->AliveDamageReceivers())
         ConsiderCandidate(source, fraction, origin, dist, receiver.Get(), out);
+}
+
+void CombatManager::RefreshSideIndex(const Chunk& chunk) {
+    const int64_t frame = eng::Time::FrameCount();
+    if (!_sideIndexDirty && _sideIndexFrame == frame && _sideIndexSpawners == chunk.EnemySpawners().size())
+        return;
+    for (std::vector<Indexed>& side : _enemiesBySide)
+        side.clear();
+    int order = 0;
+    for (const eng::Ref<IChunkSpawner>& spawner : chunk.EnemySpawners()) {
+        if (!spawner) continue;
+        for (EnemyBase* enemy : spawner->SpawnedEnemies()) {
+            const int side = enemy ? static_cast<int>(enemy->GetFraction()) : -1;
+            // A side outside the table is hostile to nobody and nobody's target.
+            if (side >= 0 && side < kSides) _enemiesBySide[side].push_back({enemy, order});
+            ++order;
+        }
+    }
+    _sideIndexDirty = false;
+    _sideIndexFrame = frame;
+    _sideIndexSpawners = chunk.EnemySpawners().size();
 }
 
 std::vector<IDamageReceiver*> CombatManager::GetTargets(const IDamageSource& source, float dist) {

@@ -25,6 +25,7 @@ namespace game {
 
 class Actor;
 class Chunk;
+class EnemyBase;
 class GameManager;
 class IDamageReceiver;
 class IDamageSource;
@@ -72,6 +73,9 @@ public:
     /// The best target alone: GetTargetsInRange(source, maxDistance, false, false)[0].
     IDamageReceiver* GetBestTarget(const IDamageSource& damageSource, float maxDistance);
 
+    /// An actor changed sides: the next search sorts the enemies by side again.
+    void SidesChanged() { _sideIndexDirty = true; }
+
     // ---- Points of interest ---------------------------------------------------------------------
     /// Follows the object's triggers while its chunk is current, when it is a point of interest.
     void RegisterLevelObject(LevelObjectBase& levelObject);
@@ -93,6 +97,12 @@ private:
         float mark = 0;
         int order = 0;
     };
+    /// A spawned enemy of the current chunk with its place in enumeration order.
+    struct Indexed {
+        EnemyBase* enemy = nullptr;
+        int order = 0;
+    };
+    static constexpr int kSides = 3;  ///< Neutral, Light, Dark: the sides the hostility table knows.
 
     GameManager* Manager();
     /// The sight ray; hits on target's own colliders (when given) are looked through.
@@ -101,6 +111,8 @@ private:
     void OnChunkChanged(Chunk* chunk);
     /// Hostile candidates within dist, in enumeration order, before the sight test.
     void CollectHostile(const IDamageSource& source, float dist, std::vector<IDamageReceiver*>& out);
+    /// The spawned enemies by side, current for this frame and the chunk's alive enemies.
+    void RefreshSideIndex(const Chunk& chunk);
     void ConsiderCandidate(const IDamageSource& source, Fractions sourceFraction, const eng::Vector3& origin,
                            float dist, IDamageReceiver* receiver, std::vector<IDamageReceiver*>& out) const;
 
@@ -119,6 +131,15 @@ private:
     eng::EventStream<IPointOfInterest*> _onPOITrigger;
     std::vector<IDamageReceiver*> _hostile;  ///< Reused by every search: no allocation once warm.
     std::vector<Candidate> _candidates;
+    // Every enemy searches for the soldier every frame; walking every other enemy of its own side
+    // to find him made the search grow with the square of the crowd. The index hands each search
+    // only the sides its source is hostile to. It is rebuilt when the chunk, its alive enemies, its
+    // spawners or an actor's side change, and at the first search of every frame besides.
+    std::vector<Indexed> _enemiesBySide[kSides];  ///< Reused: no allocation once warm.
+    std::vector<Indexed> _enemyOrder;             ///< The walked sides merged, when more than one.
+    bool _sideIndexDirty = true;
+    int64_t _sideIndexFrame = -1;   ///< The frame the index was built in.
+    size_t _sideIndexSpawners = 0;  ///< The chunk's spawner count then.
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Pool.h"
 #include "game/world/CameraPoint.h"
+#include "game/world/Environment.h"
 #include "game/world/FinishPoint.h"
 #include "game/world/GameLocalNavMeshBuilder.h"
 #include "game/world/IChunkSpawner.h"
@@ -116,6 +117,7 @@ void Chunk::PlaceEnvironment(eng::GameObject* environmentTemplate) {
                   "the chunk has no scenery");
         return;
     }
+    if (auto* scenery = dynamic_cast<Environment*>(environment)) scenery->FitTo(Size());
     _environment.SetValue(environment);
     environment->InitializationFinished();
 }

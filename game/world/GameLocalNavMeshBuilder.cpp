@@ -1,5 +1,7 @@
 #include "game/world/GameLocalNavMeshBuilder.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "game/core/GameManager.h"
@@ -12,8 +14,19 @@ eng::NavMeshBuilder& GameLocalNavMeshBuilder::Builder() {
         eng::NavMeshBuilder* builder = GameObject().GetComponent<eng::NavMeshBuilder>();
         if (!builder) builder = GameObject().AddComponent<eng::NavMeshBuilder>();
         _builder.Reset(builder);
+        _authoredSize = builder->Size();
     }
     return *_builder;
+}
+
+void GameLocalNavMeshBuilder::Track(Chunk& chunk) {
+    eng::NavMeshBuilder& builder = Builder();
+    builder.SetTrackedTransform(&chunk.Transform());
+    // The authored box fits the usual field with room to spare; a longer or wider field widens it
+    // by the same margin, or its far end would have no mesh to walk on.
+    const eng::Vector2 field = chunk.Size();
+    builder.SetSize({std::max(_authoredSize.x, field.x + kFieldMargin), _authoredSize.y,
+                     std::max(_authoredSize.z, field.y + kFieldMargin)});
 }
 
 void GameLocalNavMeshBuilder::UpdateNavMesh(bool asyncUpdate) {
@@ -21,7 +34,7 @@ void GameLocalNavMeshBuilder::UpdateNavMesh(bool asyncUpdate) {
 }
 
 void GameLocalNavMeshBuilder::BuildNowFor(Chunk& chunk) {
-    Builder().SetTrackedTransform(&chunk.Transform());
+    Track(chunk);
     Builder().BuildNow();
     _builtFor.Reset(&chunk);
 }
@@ -37,7 +50,7 @@ void GameLocalNavMeshBuilder::OnCreate() {
 
 void GameLocalNavMeshBuilder::Follow(Chunk* chunk) {
     if (!chunk) return;
-    Builder().SetTrackedTransform(&chunk->Transform());
+    Track(*chunk);
     // A chunk builds its own mesh while it is constructed; nothing has changed since.
     if (_builtFor.Get() == chunk) return;
     UpdateNavMesh(true);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 namespace eng {
 class NavMeshBuilder;
@@ -28,11 +29,17 @@ public:
     void OnCreate() override;
 
 private:
+    /// Metres the build box reaches beyond a field on each axis (half on each side). [Limit: >= 0]
+    static constexpr float kFieldMargin = 4.0f;
+
     void Follow(Chunk* chunk);
+    /// Points the builder's box at chunk, sized to hold its field.
+    void Track(Chunk& chunk);
 
     eng::Ref<GameManager> _gameManager;
     eng::Ref<eng::NavMeshBuilder> _builder;
-    eng::Ref<Chunk> _builtFor;  ///< The chunk whose mesh BuildNowFor made last.
+    eng::Ref<Chunk> _builtFor;   ///< The chunk whose mesh BuildNowFor made last.
+    eng::Vector3 _authoredSize;  ///< The builder's box as authored: the least any chunk gets. [Units: m]
 };
 
 }  // namespace game

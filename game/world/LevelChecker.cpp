@@ -16,6 +16,7 @@
 #include "game/world/CameraPointData.h"
 #include "game/world/ChunkDataReader.h"
 #include "game/world/DocumentValues.h"
+#include "game/world/Environment.h"
 #include "game/world/FinishPoint.h"
 #include "game/world/IChunkSpawner.h"
 #include "game/world/LevelObjectsConfig.h"
@@ -57,14 +58,17 @@ struct Ground {
     std::string name;
     std::vector<eng::Bounds> boxes;
 
-    explicit Ground(eng::GameObject* environment) {
+    // field: the document's Size, which stretches the environment when its ground is smaller.
+    Ground(eng::GameObject* environment, eng::Vector2 field) {
         if (!environment) return;
         name = environment->Name();
         const eng::Vector3 origin = environment->Transform().Position();
+        const eng::Vector3 stretch = Environment::StretchToHold(*environment, field);
         for (const eng::Collider* collider : environment->GetComponentsInChildren<eng::Collider>(true)) {
             if (collider->IsTrigger() || collider->GameObject().Layer() != GameLayers::Ground) continue;
             eng::Bounds box = collider->WorldBounds();
-            box.center = box.center - origin;
+            box.center = eng::Vector3::Scale(box.center - origin, stretch);
+            box.extents = eng::Vector3::Scale(box.extents, stretch);
             boxes.push_back(box);
         }
     }
@@ -156,7 +160,7 @@ std::vector<DocumentProblem> LevelChecker::CheckText(std::string_view text, Leve
     const int32_t goal = static_cast<int32_t>(data->GoalType);
     if (goal < 0 || goal > kLastGoalType)
         problems.push_back({"GoalType", "unknown goal type " + std::to_string(goal)});
-    const Ground ground(environment);
+    const Ground ground(environment, Ext::ToVector2(data->Size));
     if (environment && ground.boxes.empty())
         problems.push_back({"(environment)", ground.name + " has no solid collider on the Ground layer"});
     CheckOnGround(ground, data->StartPos, "StartPos", problems);

@@ -3,6 +3,7 @@
 // logical destruction and execution order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,80 @@ TEST_F(LifecycleTest, ExecutionOrderRunsLowerFirstAcrossTheTree) {
     EXPECT_EQ(g_calls[0], "model:start");
     EXPECT_EQ(g_calls[3], "model:update");
     EXPECT_EQ(g_calls[5], "late:update");
+}
+
+// A type is called only for the per-frame hooks it has; leaving out the rest must keep every
+// remaining call in hook order, whatever the tree does meanwhile.
+class LateOnly : public Component {
+public:
+    explicit LateOnly(std::string tag, int order = 0) : _tag(std::move(tag)), _order(order) {}
+    int ExecutionOrder() const override { return _order; }
+    void LateUpdate() override { g_calls.push_back(_tag + ":late"); }
+
+private:
+    std::string _tag;
+    int _order;
+};
+
+bool Holds(const std::vector<Component*>& order, const Component* c) {
+    return std::find(order.begin(), order.end(), c) != order.end();
+}
+
+TEST_F(LifecycleTest, ATypeWithoutAHookIsLeftOutOfThatPhaseAndTheRestKeepTheirOrder) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Recorder>("A");
+    LateOnly* lateOnly = GameObject::Create("b", &a->Transform())->AddComponent<LateOnly>("B");
+    GameObject* c = GameObject::Create("c");
+    c->AddComponent<Recorder>("C");
+    c->AddComponent<LateOnly>("first", -5);
+    c->AddComponent<LateOnly>("last", 5);
+    const Calls frame{"A:update", "C:update", "first:late", "A:late", "B:late", "C:late", "last:late"};
+    g_calls.clear();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        engine.StepFrame(0.02f);
+        g_calls.erase(std::remove_if(g_calls.begin(), g_calls.end(),
+                                     [](const std::string& call) { return call.ends_with(":start"); }),
+                      g_calls.end());
+        EXPECT_EQ(g_calls, frame);
+        g_calls.clear();
+    }
+    Scene& scene = engine.ActiveScene();
+    EXPECT_FALSE(Holds(scene.HookOrder(HookPhase::Update), lateOnly));
+    EXPECT_TRUE(Holds(scene.HookOrder(HookPhase::LateUpdate), lateOnly));
+
+    // The tree changes: b moves under c, a goes inactive and back, a newcomer joins under b.
+    lateOnly->Transform().SetParent(&c->Transform());
+    a->SetActive(false);
+    a->SetActive(true);
+    GameObject::Create("d", &lateOnly->Transform())->AddComponent<Recorder>("D");
+    g_calls.clear();
+    engine.StepFrame(0.02f);
+    EXPECT_EQ(g_calls, (Calls{"D:start", "A:update", "C:update", "D:update", "first:late", "A:late", "C:late",
+                              "B:late", "D:late", "last:late"}));
+    EXPECT_FALSE(Holds(scene.HookOrder(HookPhase::Update), lateOnly));
+}
+
+TEST_F(LifecycleTest, AnOverrideThatCallsItsBasesHookKeepsBeingCalled) {
+    class Base : public Component {
+    public:
+        void Update() override { g_calls.push_back("base"); }
+    };
+    class Derived : public Base {
+    public:
+        void Update() override {
+            Base::Update();
+            g_calls.push_back("derived");
+        }
+    };
+    class Inherits : public Base {};
+    GameObject::Create("derived")->AddComponent<Derived>();
+    GameObject::Create("inherits")->AddComponent<Inherits>();
+    for (int i = 0; i < 3; ++i) {
+        g_calls.clear();
+        engine.StepFrame(0.02f);
+        EXPECT_EQ(g_calls, (Calls{"base", "derived", "base"}));
+    }
 }
 
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisables) {

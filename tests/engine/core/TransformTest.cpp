@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -53,6 +58,69 @@ TEST(TransformTest, HasChangedIsSetByAWriteThroughTheParent) {
     b->Transform().SetHasChanged(false);
     a->Transform().SetLocalPosition({1, 0, 0});
     EXPECT_TRUE(b->Transform().HasChanged());
+}
+
+// The world rotation and scale are cached; every mix of writes, reads, reparenting and cleared
+// change flags must read exactly what composing the local values from the root gives, bit for bit.
+Quaternion ComposedRotation(const Transform& t) {
+    return t.Parent() ? (ComposedRotation(*t.Parent()) * t.LocalRotation()).Normalized() : t.LocalRotation();
+}
+
+Vector3 ComposedScale(const Transform& t) {
+    return t.Parent() ? Vector3::Scale(ComposedScale(*t.Parent()), t.LocalScale()) : t.LocalScale();
+}
+
+TEST(TransformTest, ACachedWorldRotationOrScaleNeverOutlivesAWriteAboveIt) {
+    Engine engine;
+    std::vector<Transform*> nodes;
+    nodes.push_back(&GameObject::Create("root")->Transform());
+    for (int i = 1; i < 7; ++i)
+        nodes.push_back(&GameObject::Create("n" + std::to_string(i), nodes[(i - 1) / 2])->Transform());
+    std::mt19937 random(23);
+    auto pick = [&] { return nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(random)]; };
+    auto angle = [&] { return std::uniform_real_distribution<float>(-180, 180)(random); };
+    for (int step = 0; step < 4000; ++step) {
+        Transform* node = pick();
+        switch (std::uniform_int_distribution<int>(0, 7)(random)) {
+            case 0:
+                node->SetLocalRotation(Quaternion::Euler(angle(), angle(), angle()));
+                break;
+            case 1:
+                node->SetRotation(Quaternion::Euler(angle(), angle(), angle()));
+                break;
+            case 2: {
+                // A new parent outside the node's own subtree, or none.
+                Transform* parent = pick();
+                if (parent != node && !parent->IsChildOf(*node)) node->SetParent(parent, step % 2 == 0);
+                break;
+            }
+            case 3:
+                node->SetHasChanged(false);
+                break;
+            case 4:
+                (void)node->Position();  // reads the matrix, not the rotation
+                break;
+            case 5: {
+                const float size = std::uniform_real_distribution<float>(0.5f, 2)(random);
+                node->SetLocalScale({size, 1, 2 - size * 0.5f});
+                break;
+            }
+            case 6: {
+                const Vector3 expected = ComposedScale(*node);
+                const Vector3 read = node->LossyScale();
+                ASSERT_EQ(std::tie(read.x, read.y, read.z), std::tie(expected.x, expected.y, expected.z))
+                    << "step " << step << ", " << node->GameObject().Name();
+                break;
+            }
+            default: {
+                const Quaternion expected = ComposedRotation(*node);
+                const Quaternion read = node->Rotation();
+                ASSERT_EQ(std::tie(read.x, read.y, read.z, read.w),
+                          std::tie(expected.x, expected.y, expected.z, expected.w))
+                    << "step " << step << ", " << node->GameObject().Name();
+            }
+        }
+    }
 }
 
 TEST(TransformTest, FindWalksPathsAndRejectsCycles) {

@@ -298,6 +298,62 @@ TEST_F(CombatTest, AnAreaSearchKeepsEnumerationOrderAndPriorityPlaysNoPart) {
     EXPECT_EQ(combat->GetTargetsPriority(barrel, 4), (std::vector<int>{1, 5, 1}));
 }
 
+// ---- The enemies by side ---------------------------------------------------------------------------
+// Searches walk only the sides their source is hostile to; these are the moments that side index
+// could be out of date in.
+
+TEST_F(CombatTest, AnEnemyThatJoinsOrLeavesWithinAFrameIsSeenByTheNextSearch) {
+    Player& soldier = SoldierAt({0, 0, 0});
+    FixtureSpawner& spawner = AddSpawner();
+    EnemyBase& far = AddEnemy(spawner, {0, 0, 6});
+    Step();
+    ASSERT_EQ(Best(soldier, 10), &far);
+    // Same frame: a nearer one spawns, then leaves as a returned enemy does (its spawner lets it
+    // go, it goes inactive), still alive.
+    EnemyBase& near = AddEnemy(spawner, {0, 0, 2});
+    EXPECT_EQ(Best(soldier, 10), &near);
+    spawner.enemies.Remove(&near);
+    near.GameObject().SetActive(false);
+    EXPECT_EQ(Best(soldier, 10), &far);
+    // A spawner registered later with its enemy already in play is walked too.
+    FixtureSpawner& late = AddSpawner();
+    EnemyBase& nearest = AddEnemy(late, {0, 0, 1});
+    EXPECT_EQ(Best(soldier, 10), &nearest);
+}
+
+TEST_F(CombatTest, AnEnemyThatChangesSidesIsSeenOnItsNewSideAtOnce) {
+    SoldierAt({0, 0, 20});
+    FixtureSpawner& spawner = AddSpawner();
+    EnemyBase& searcher = AddEnemy(spawner, {0, 0, 0});
+    EnemyBase& turncoat = AddEnemy(spawner, {0, 0, 3});
+    Step();
+    EXPECT_EQ(Best(searcher, 10), nullptr);  // its own side only, the soldier out of range
+    turncoat.SetFraction(Fractions::Light);
+    EXPECT_EQ(Best(searcher, 10), &turncoat);
+    turncoat.SetFraction(Fractions::Dark);
+    EXPECT_EQ(Best(searcher, 10), nullptr);
+}
+
+TEST_F(CombatTest, ANeutralSearchWalksBothSidesInSpawnerOrder) {
+    Player& soldier = SoldierAt({0, 0, 1});
+    FixtureSpawner& first = AddSpawner();
+    FixtureSpawner& second = AddSpawner();
+    EnemyBase& a = AddEnemy(first, {1, 0, 0});
+    EnemyBase& b = AddEnemy(first, {2, 0, 0});
+    EnemyBase& c = AddEnemy(second, {-1, 0, 0});
+    EnemyBase& d = AddEnemy(second, {-2, 0, 0});
+    b.SetFraction(Fractions::Light);
+    c.SetFraction(Fractions::Neutral);
+    FixtureCrate& crate = AddCrate({0, 0, -1});
+    FixtureSource barrel;
+    barrel.fraction = Fractions::Neutral;
+    barrel.look = Vector3::Zero();
+    EXPECT_EQ(combat->GetTargetsInRange(barrel, 4, true, false),
+              (std::vector<IDamageReceiver*>{&soldier, &a, &b, &c, &d, &crate}));
+    // The soldier's side leaves out its own: the ally b, and himself.
+    EXPECT_EQ(combat->GetTargets(soldier, 4), (std::vector<IDamageReceiver*>{&a, &c, &d, &crate}));
+}
+
 // ---- The death relays -----------------------------------------------------------------------------
 
 TEST_F(CombatTest, DeathRelaysFollowTheCurrentChunksAliveEnemies) {

@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameLayers.h"
 #include "game/world/CameraPoint.h"
@@ -263,6 +265,54 @@ TEST_F(ChunkTest, NoChunkDataIsLoggedAndGivesAnEmptyChunkAroundTheEnvironment) {
     EXPECT_EQ(chunk->GoalsTotal().Value(), 0);
     eng::NavMeshHit hit;
     EXPECT_TRUE(eng::NavMesh::SamplePosition({0, 0, 0}, hit, 0.2f));
+}
+
+// A field larger than the environment's ground: the same rented environment stretches to hold it,
+// walls, ground and navigation mesh alike, and the next chunk of the usual size gets it back.
+TEST_F(ChunkTest, ALargerFieldStretchesTheEnvironmentAndItsMeshAndTheNextChunkGetsThemBack) {
+    const std::string wide = R"({"GoalType": 7, "Size": {"X": 42, "Y": 60}, "StartPos": {"Z": -28},
+        "LevelObjects": [)" + Entry("finishpoint", 20, 28) +
+                             "]}";
+    const ChunkData large = Read(wide);
+    const ChunkData usual = Read(Document(kReach, {Entry("finishpoint", 0, 9)}));
+    const eng::LayerMask obstacles = eng::LayerMask::GetMask({"Obstacle"});
+    const eng::LayerMask ground = eng::LayerMask::GetMask({"Ground"});
+    struct Expected {
+        const ChunkData* data;
+        eng::Vector3 scale;
+        float wallX;  ///< Where a ray from the middle towards +X meets the wall.
+        bool farCornerWalkable;
+    };
+    LevelObjectBase* environment = nullptr;
+    for (const Expected& e : {Expected{&large, {3, 1, 2.5f}, 21, true}, Expected{&usual, {1, 1, 1}, 7, false},
+                              Expected{&large, {3, 1, 2.5f}, 21, true}}) {
+        SCOPED_TRACE(e.wallX);
+        Chunk* chunk = Build(e.data, Catalogue(), White0());
+        LevelObjectBase* rented = chunk->EnvironmentObject().Value().Get();
+        ASSERT_NE(rented, nullptr);
+        if (environment) EXPECT_EQ(rented, environment);  // the same pooled instance every time
+        environment = rented;
+        const eng::Vector3 scale = rented->Transform().LocalScale();
+        EXPECT_NEAR(scale.x, e.scale.x, 1e-4f);
+        EXPECT_NEAR(scale.y, e.scale.y, 1e-4f);
+        EXPECT_NEAR(scale.z, e.scale.z, 1e-4f);
+
+        eng::RaycastHit hit;
+        ASSERT_TRUE(eng::Physics::Raycast({0, 0.5f, 0}, {1, 0, 0}, hit, 100, obstacles));
+        EXPECT_NEAR(hit.point.x, e.wallX, 0.05f);
+        // The stroke's rays land on the stretched ground, and the soldier can walk out there.
+        EXPECT_EQ(eng::Physics::Raycast({20, 5, 28}, {0, -1, 0}, hit, 10, ground), e.farCornerWalkable);
+        eng::NavMeshHit onMesh;
+        EXPECT_EQ(eng::NavMesh::SamplePosition({20, 0, 28}, onMesh, 0.5f), e.farCornerWalkable);
+        if (e.farCornerWalkable) {
+            eng::NavMeshPath path;
+            ASSERT_TRUE(eng::NavMesh::CalculatePath({0, 0, -28}, {20, 0, 28}, eng::NavMesh::AllAreas, path));
+            EXPECT_EQ(path.status, eng::NavMeshPathStatus::Complete);
+        }
+        chunk->Cleanup();
+        eng::Destroy(&chunk->GameObject());
+        Step(1);
+    }
 }
 
 TEST_F(ChunkTest, CleanupLeavesNoActiveObjectAndARebuiltChunkStartsFresh) {
