@@ -1,5 +1,7 @@
 #include "game/world/VertexPainter.h"
 
+#include <algorithm>
+
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -26,24 +28,41 @@ void VertexPainter::Collect() {
     }
     if (_meshFilters.empty()) filters = GameObject().GetComponentsInChildren<eng::MeshFilter>(true);
     for (eng::MeshFilter* filter : filters) {
-        eng::Mesh* mesh = filter->Mesh();  // this object's own copy from now on
+        std::shared_ptr<eng::Mesh> mesh = filter->SharedMesh();
         if (!mesh || mesh->VertexCount() == 0) continue;
         // Marks show only where the material reads vertex colours; templates author it, this is
         // the fallback for one that does not (a per-renderer material copy).
         if (auto* renderer = filter->GameObject().GetComponent<eng::MeshRenderer>()) {
             if (!renderer->SharedMaterial()->VertexColors()) renderer->Material()->SetVertexColors(true);
         }
-        PaintedMesh painted{eng::Ref<eng::MeshFilter>(filter), mesh,
+        PaintedMesh painted{eng::Ref<eng::MeshFilter>(filter), mesh, nullptr, false,
                             std::vector<eng::Color>(static_cast<size_t>(mesh->VertexCount()), _baseColor)};
         _vertexCount += mesh->VertexCount();
         _meshes.push_back(std::move(painted));
     }
-    for (PaintedMesh& painted : _meshes)
-        ApplyColors(painted);
+    // The shared mesh shows the base colour as it is only when it is all that colour already
+    // (no colours read as white); otherwise the part is coloured on its own copy from the start.
+    for (PaintedMesh& painted : _meshes) {
+        const std::vector<eng::Color>& colors = painted.shared->Colors();
+        painted.sharedIsBase = colors.empty()
+                                   ? _baseColor == eng::Color::White()
+                                   : std::all_of(colors.begin(), colors.end(),
+                                                 [&](const eng::Color& c) { return c == _baseColor; });
+        if (!painted.sharedIsBase) ApplyColors(painted);
+    }
 }
 
 void VertexPainter::ApplyColors(PaintedMesh& painted) {
-    if (painted.filter) painted.mesh->SetColors(painted.colors);
+    eng::MeshFilter* filter = painted.filter.Get();
+    if (!filter) return;
+    if (!painted.own) painted.own = filter->Mesh();  // this object's own copy from now on
+    painted.own->SetColors(painted.colors);
+}
+
+void VertexPainter::ReturnShared(PaintedMesh& painted) {
+    if (!painted.own) return;
+    if (eng::MeshFilter* filter = painted.filter.Get()) filter->SetSharedMesh(painted.shared);
+    painted.own = nullptr;
 }
 
 void VertexPainter::Init(Actor* actor) {
@@ -56,7 +75,11 @@ void VertexPainter::Clear() {
     Collect();
     for (PaintedMesh& painted : _meshes) {
         std::fill(painted.colors.begin(), painted.colors.end(), _baseColor);
-        ApplyColors(painted);
+        if (painted.sharedIsBase) {
+            ReturnShared(painted);
+        } else {
+            ApplyColors(painted);
+        }
     }
     _paintedCount = 0;
 }
@@ -75,7 +98,7 @@ void VertexPainter::PaintAt(const eng::Vector3& centre) {
         const eng::MeshFilter* filter = painted.filter.Get();
         if (!filter) continue;
         const eng::Transform& t = filter->Transform();
-        const std::vector<eng::Vector3>& positions = painted.mesh->Positions();
+        const std::vector<eng::Vector3>& positions = painted.Read().Positions();
         bool changed = false;
         for (size_t i = 0; i < positions.size() && i < painted.colors.size(); ++i) {
             if ((t.TransformPoint(positions[i]) - centre).SqrMagnitude() > radiusSq) continue;

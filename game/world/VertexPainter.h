@@ -5,6 +5,7 @@
 // parts is painted part by part in one vertex count.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -41,13 +42,20 @@ public:
     void Reflect(eng::Fields& f) override;
 
 private:
+    // An unmarked part draws the mesh its filter shares with every other clone (so the renderer can
+    // draw all of them at once); the first mark gives the filter its own copy, and a clear hands
+    // the shared one back.
     struct PaintedMesh {
         eng::Ref<eng::MeshFilter> filter;
-        eng::Mesh* mesh = nullptr;  ///< The filter's own copy (lives as long as the filter).
+        std::shared_ptr<eng::Mesh> shared;  ///< What the filter drew when collected.
+        eng::Mesh* own = nullptr;           ///< The filter's own copy while marked.
+        bool sharedIsBase = false;          ///< The shared mesh is all the base colour.
         std::vector<eng::Color> colors;
+        const eng::Mesh& Read() const { return own ? *own : *shared; }
     };
     void Collect();
     void ApplyColors(PaintedMesh& painted);
+    void ReturnShared(PaintedMesh& painted);
 
     // Authored
     std::vector<eng::Ref<eng::MeshFilter>> _meshFilters;  ///< Painted parts; empty: every part below.

@@ -1,4 +1,4 @@
-// Hit marks: each character paints its own copy of a shared mesh, a vertex
+// Hit marks: each character paints its own copy of a shared mesh (made at its first mark), a vertex
 // painted twice counts once, a painter with nothing to paint reports 0, and the
 // player's counter shows the unpainted share.
 #include <gtest/gtest.h>
@@ -76,6 +76,30 @@ TEST_F(VertexPainterTest, ASharedMeshIsPaintedPerCharacterAndNeverCountedTwice) 
 
     first->Clear();
     EXPECT_EQ(first->GetPaintPercent(), 0.0f);
+}
+
+TEST_F(VertexPainterTest, UnmarkedPartsShareOneMeshUntilTheirFirstMarkAndAClearGivesItBack) {
+    // Clones that share a mesh draw as one instanced run: a painter keeps it shared until a mark.
+    VertexPainter* first = Character(0);
+    VertexPainter* second = Character(5);
+    auto* firstFilter = first->GameObject().GetComponent<eng::MeshFilter>();
+    auto* secondFilter = second->GameObject().GetComponent<eng::MeshFilter>();
+    ASSERT_EQ(firstFilter->SharedMesh(), secondFilter->SharedMesh());
+
+    first->PaintAt({0.5f, 0, 0});
+    ASSERT_NE(firstFilter->SharedMesh(), secondFilter->SharedMesh()) << "a mark gives the part its own copy";
+    int marked = 0;
+    for (const eng::Color& c : firstFilter->SharedMesh()->Colors())
+        marked += c == eng::Color::Red() ? 1 : 0;
+    EXPECT_EQ(marked, 12);
+    first->PaintAt({-5, 0, 0});  // out of reach of the first: its copy and count stay
+    EXPECT_FLOAT_EQ(first->GetPaintPercent(), 0.5f);
+
+    first->Clear();
+    EXPECT_EQ(firstFilter->SharedMesh(), secondFilter->SharedMesh()) << "a clear hands the shared mesh back";
+    first->PaintAt({0.5f, 0, 0});  // and marks again on a fresh copy
+    EXPECT_FLOAT_EQ(first->GetPaintPercent(), 0.5f);
+    EXPECT_NE(firstFilter->SharedMesh(), secondFilter->SharedMesh());
 }
 
 TEST_F(VertexPainterTest, PaintPercentReachesTheOwner) {
