@@ -39,7 +39,7 @@ void PhysicsSceneSync::Sync(bool applyMoves) {
 void PhysicsSceneSync::SyncBodies(bool applyMoves) {
     // Cleared first: a move applied here writes transforms, and whatever that carries along is
     // checked again at the next sync.
-    ClearMovedBodies();
+    _movedBodies.Clear();
     for (Rigidbody* body : _registry.bodies)
         SyncBody(*body, applyMoves);
 }
@@ -82,7 +82,7 @@ void PhysicsSceneSync::ApplyMove(Rigidbody& body) {
 }
 
 void PhysicsSceneSync::SyncColliders() {
-    ClearMovedColliders();
+    _movedColliders.Clear();
     for (size_t i = 0; i < _registry.colliders.size(); ++i)
         SyncCollider(*_registry.colliders[i]);
 }
@@ -128,69 +128,26 @@ bool PhysicsSceneSync::SyncCollider(Collider& collider) {
 
 void PhysicsSceneSync::SyncMoved() {
     // Bodies first, as in the full sync: a collider of a body is placed relative to its new pose.
-    // Indices, not iterators: a teleport writes no transform, but nothing here relies on that.
-    for (size_t i = 0; i < _movedBodies.size(); ++i) {
-        Rigidbody* body = _movedBodies[i];
-        if (!body) continue;
-        body->_movedIndex = -1;
-        body->_moveListener.ExpectNextWrite();
-        _movedBodies[i] = nullptr;
-        SyncBody(*body, false);
-    }
-    _movedBodies.clear();
+    _movedBodies.Drain([this](Rigidbody& body) { SyncBody(body, false); });
     bool structureChanged = false;
-    for (size_t i = 0; i < _movedColliders.size(); ++i) {
-        Collider* collider = _movedColliders[i];
-        if (!collider) continue;
-        collider->_movedIndex = -1;
-        collider->_moveListener.ExpectNextWrite();
-        _movedColliders[i] = nullptr;
-        structureChanged |= SyncCollider(*collider);
-    }
-    _movedColliders.clear();
+    _movedColliders.Drain([&](Collider& collider) { structureChanged |= SyncCollider(collider); });
     if (structureChanged) _builder.FinishStructure();
 }
 
 void PhysicsSceneSync::NoteMoved(Collider& collider) {
-    if (collider._movedIndex >= 0) return;
-    collider._movedIndex = static_cast<int>(_movedColliders.size());
-    _movedColliders.push_back(&collider);
+    _movedColliders.Note(collider);
 }
 
 void PhysicsSceneSync::NoteMoved(Rigidbody& body) {
-    if (body._movedIndex >= 0) return;
-    body._movedIndex = static_cast<int>(_movedBodies.size());
-    _movedBodies.push_back(&body);
+    _movedBodies.Note(body);
 }
 
 void PhysicsSceneSync::Forget(Collider& collider) {
-    collider._moveListener.Detach();
-    if (collider._movedIndex >= 0) _movedColliders[collider._movedIndex] = nullptr;
-    collider._movedIndex = -1;
+    _movedColliders.Forget(collider);
 }
 
 void PhysicsSceneSync::Forget(Rigidbody& body) {
-    body._moveListener.Detach();
-    if (body._movedIndex >= 0) _movedBodies[body._movedIndex] = nullptr;
-    body._movedIndex = -1;
-}
-
-void PhysicsSceneSync::ClearMovedBodies() {
-    for (Rigidbody* body : _movedBodies) {
-        if (!body) continue;
-        body->_movedIndex = -1;
-        body->_moveListener.ExpectNextWrite();
-    }
-    _movedBodies.clear();
-}
-
-void PhysicsSceneSync::ClearMovedColliders() {
-    for (Collider* collider : _movedColliders) {
-        if (!collider) continue;
-        collider->_movedIndex = -1;
-        collider->_moveListener.ExpectNextWrite();
-    }
-    _movedColliders.clear();
+    _movedBodies.Forget(body);
 }
 
 void PhysicsSceneSync::WriteBackBodies() {

@@ -5,6 +5,7 @@
 // were written (their listeners tell it), so a query checks only those.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -41,16 +42,49 @@ private:
     void SyncBody(Rigidbody& body, bool applyMoves);
     /// True when it changed the structure (a shape or compound to rebuild).
     bool SyncCollider(Collider& collider);
-    void ClearMovedBodies();
-    void ClearMovedColliders();
     void TeleportBody(Rigidbody& body);
     void ApplyMove(Rigidbody& body);
 
     PhysicsRegistry& _registry;
     PhysicsStructureBuilder& _builder;
-    // Moved since the last sync; an entry that left the world is nullptr.
-    std::vector<Collider*> _movedColliders;
-    std::vector<Rigidbody*> _movedBodies;
+    // Colliders or bodies moved since the last sync, each once (its _movedIndex is its place, -1
+    // when not listed); one that leaves the world leaves a nullptr behind.
+    template <class T>
+    class MovedList {
+    public:
+        void Note(T& item) {
+            if (item._movedIndex >= 0) return;
+            item._movedIndex = static_cast<int>(_items.size());
+            _items.push_back(&item);
+        }
+        void Forget(T& item) {
+            item._moveListener.Detach();
+            if (item._movedIndex >= 0) _items[static_cast<size_t>(item._movedIndex)] = nullptr;
+            item._movedIndex = -1;
+        }
+        /// Takes every listed item off the list, each ready to hear its next write, and gives it
+        /// to serve. By index: serving may not add to the list, but nothing relies on that.
+        template <class Serve>
+        void Drain(Serve&& serve) {
+            for (size_t i = 0; i < _items.size(); ++i) {
+                T* item = _items[i];
+                if (!item) continue;
+                item->_movedIndex = -1;
+                item->_moveListener.ExpectNextWrite();
+                _items[i] = nullptr;
+                serve(*item);
+            }
+            _items.clear();
+        }
+        void Clear() {
+            Drain([](T&) {});
+        }
+
+    private:
+        std::vector<T*> _items;
+    };
+    MovedList<Collider> _movedColliders;
+    MovedList<Rigidbody> _movedBodies;
     std::vector<std::pair<int, Rigidbody*>> _writeBack;  // kept for its capacity
 };
 
