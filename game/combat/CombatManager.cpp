@@ -164,8 +164,8 @@ void CombatManager::ConsiderCandidate(const IDamageSource& source, Fractions sou
                                       const eng::Vector3& origin, float dist, IDamageReceiver* receiver,
                                       std::vector<IDamageReceiver*>& out) const {
     if (!receiver) return;
-    // The side first: it is a field, while the distance needs the world pose. An enemy's search
-    // walks every enemy of the level, so this test is what keeps that walk cheap.
+    // The side first: it is a field, while the distance needs the world pose (the player and the
+    // breakables are walked by every search, whatever its side).
     if (!IsEnemies(sourceFraction, receiver->GetFraction())) return;
     if (eng::Vector3::Distance(origin, receiver->GetWorldPos()) > dist) return;
     // The sight test of validity is left to the caller: it casts the one ray that costs.
